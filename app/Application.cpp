@@ -1,0 +1,14 @@
+#include "app/Application.h"
+
+#include "app/Pictures.h"
+#include "app/Unit1.h"
+
+namespace app {
+
+void setUpApplication(QApplication& application) {
+    // The name, not the display name: Qt would append a display name to every window caption.
+    QApplication::setApplicationName(ApplicationTitle);
+    application.setWindowIcon(ApplicationIcon());
+}
+
+}  // namespace app

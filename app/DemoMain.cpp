@@ -1,0 +1,20 @@
+#include <QApplication>
+
+#include "app/Application.h"
+#include "app/DemoHardware.h"
+#include "app/Unit1.h"
+#include "platform/os/LinuxOs.h"
+#include "platform/widgets/QtDialogs.h"
+
+// The program with a simulated laser unit on COM2: no hardware, rights or set-up needed.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    app::setUpApplication(application);
+
+    app::DemoHardware hardware;
+    platform::LinuxOs os(hardware.comDevices());
+    platform::QtDialogs dialogs;
+    TForm1 Form1({os, hardware.portBackend(), dialogs});
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,323 @@
+#include "app/Unit1.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QPalette>
+#include <exception>
+
+#include "app/Pictures.h"
+#include "link/Exchanges.h"
+#include "link/Uart.h"
+#include "platform/widgets/Colors.h"
+
+namespace {
+
+using platform::TColor;
+
+template <class W>
+W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+void setBold(QWidget* widget) {
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+void setTextColor(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, platform::toQColor(color));
+    palette.setColor(QPalette::ButtonText, platform::toQColor(color));
+    widget->setPalette(palette);
+}
+
+QSlider* makeTrackBar(Qt::Orientation orientation, int minimum, int maximum, int position,
+                      QWidget* parent) {
+    auto* slider = new QSlider(orientation, parent);
+    slider->setRange(minimum, maximum);
+    slider->setValue(position);
+    slider->setSingleStep(1);
+    slider->setPageStep(2);
+    return slider;
+}
+
+platform::TSpeedButton* makeGlyphButton(const QString& caption, const app::Glyph& glyph,
+                                        QWidget* parent) {
+    auto* button = new platform::TSpeedButton(caption, parent);
+    button->setGlyph(glyph.normal, glyph.disabled);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+platform::TSpeedButton* makeClickArea(QWidget* parent) {
+    auto* button = new platform::TSpeedButton(QString(), parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QFont windowFont() {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
+                      "DejaVu Sans"});
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(FormServices services, QWidget* parent)
+    : QWidget(parent),
+      SmallPort1(std::move(services.portBackend)),
+      os_(services.os),
+      dialogs_(services.dialogs) {
+    setObjectName("Form1");
+    setWindowTitle("Zentrova v2.5beta1 - Serial Communication");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+    setFixedSize(442, 491);
+    move(184, 55);
+    createControls();
+    setTabOrder();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    Image2 = place(new platform::TImage(this), 153, 63, 133, 245);
+    Image2->setPicture(app::MotorPanelPicture("Brzina motora 1"));
+    Image3 = place(new platform::TImage(this), 298, 63, 133, 245);
+    Image3->setPicture(app::MotorPanelPicture("Brzina motora 2"));
+
+    Bevel3 = place(new platform::TBevel(this), 312, 8, 113, 49);
+    Bevel3->setHint("Klikni me za Refresh komunikacije");
+
+    SpeedButton2 = place(makeGlyphButton("Read EEprom", app::ReadEepromGlyph(), this), 240, 336,
+                         105, 22);
+    SpeedButton4 = place(makeGlyphButton("Save bin", app::SaveFileGlyph(), this), 152, 360, 81, 22);
+
+    Gauge1 = place(new platform::TGauge(this), 352, 336, 81, 17);
+    Gauge1->setRange(0, 127);
+    Gauge1->setProgress(0);
+    Gauge1->setForeColor(0x00A00000);
+    Gauge1->hide();
+
+    SpeedButton7 = place(makeGlyphButton("Load bin", app::LoadFileGlyph(), this), 152, 336, 81, 22);
+    SpeedButton8 = place(makeGlyphButton("Write EEprom", app::WriteEepromGlyph(), this), 240, 360,
+                         105, 22);
+
+    SpeedButton9 = place(new platform::TSpeedButton("Lock", this), 160, 32, 113, 22);
+    SpeedButton9->setFlat(true);
+    setBold(SpeedButton9);
+    setTextColor(SpeedButton9, platform::clBlue);
+    SpeedButton9->setCursor(Qt::PointingHandCursor);
+    SpeedButton9->setHint("Zakljucaj tastaturu na Laseru (komanda samo sa PC-ja) ");
+
+    Shape1 = place(new platform::TShape(platform::TShape::Kind::Rectangle, this), 336, 16, 65, 17);
+    Label1 = place(new platform::TLabel("Konekcija neuspesna", this), 317, 40, 102, 13);
+
+    Image1 = place(new platform::TImage(this), 336, 16, 65, 17);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip("Osvezi komunikaciju");
+    connect(Image1, &platform::TImage::clicked, this, [this] { guarded([this] { Image1Click(); }); });
+
+    Bevel4 = place(new platform::TBevel(this), 8, 8, 113, 385);
+
+    SpeedButton3 = place(makeClickArea(this), 234, 107, 42, 42);
+    SpeedButton5 = place(makeClickArea(this), 232, 187, 42, 42);
+    SpeedButton6 = place(makeClickArea(this), 244, 155, 39, 22);
+    SpeedButton10 = place(makeClickArea(this), 376, 107, 42, 42);
+    SpeedButton11 = place(makeClickArea(this), 376, 187, 41, 41);
+    SpeedButton12 = place(makeClickArea(this), 387, 155, 39, 22);
+
+    Label4 = place(new platform::TLabel("Otvoren fajl:", this), 152, 8, 57, 13);
+    Label4->setShowHint(true);
+
+    Label5 = place(new platform::TLabel("Status", this), 352, 360, 37, 13);
+    setBold(Label5);
+    setTextColor(Label5, 0x00804000);
+    Label5->hide();
+
+    Bevel2 = place(new platform::TBevel(this), 8, 400, 313, 65);
+    Shape2 = place(new platform::TShape(platform::TShape::Kind::Circle, this), 296, 408, 9, 9);
+    Label2 = place(new platform::TLabel("Period = 1 sek", this), 216, 408, 68, 13);
+    Label3 = place(new platform::TLabel("Pattern", this), 136, 408, 34, 13);
+    Label6 = place(new platform::TLabel("Select Serial port:", this), 336, 424, 83, 13);
+
+    TrackBar1 = place(makeTrackBar(Qt::Vertical, 0, 99, 50, this), 169, 93, 45, 145);
+    TrackBar1->setInvertedAppearance(true);
+    TrackBar1->setTickPosition(QSlider::TicksBothSides);
+    TrackBar1->setTickInterval(5);
+
+    Button3 = place(new QPushButton("Send direct M1", this), 168, 272, 89, 25);
+    Edit1 = place(new QLineEdit("50", this), 168, 248, 33, 21);
+    setBold(Edit1);
+    Edit1->setMaxLength(3);
+
+    StatusBar1 = place(new platform::TStatusBar(this), 0, 472, 442, 19);
+    StatusBar1->setPanelWidths({220, 50, 0});
+
+    StringGrid1 = place(new platform::TStringGrid(3, 64, this), 16, 40, 97, 337);
+    StringGrid1->setFixedCols(1);
+    StringGrid1->setDefaultColWidth(25);
+    StringGrid1->setDefaultRowHeight(20);
+    StringGrid1->setFixedColor(platform::clSilver);
+    StringGrid1->setCellColor(platform::clWhite);
+    StringGrid1->setTextColor(0x00404080);
+    setBold(StringGrid1);
+
+    TrackBar2 = place(makeTrackBar(Qt::Vertical, 0, 99, 50, this), 312, 93, 45, 145);
+    TrackBar2->setInvertedAppearance(true);
+    TrackBar2->setTickPosition(QSlider::TicksBothSides);
+    TrackBar2->setTickInterval(5);
+
+    StaticText1 = place(new QLabel("EEPROM Paterni", this), 16, 12, 86, 17);
+    Edit2 = place(new QLineEdit("50", this), 312, 248, 33, 21);
+    setBold(Edit2);
+    Button1 = place(new QPushButton("Send direct M2", this), 312, 272, 89, 25);
+    StaticText2 = place(new QLabel("Automatic pattern", this), 16, 408, 87, 17);
+
+    TrackBar3 = place(makeTrackBar(Qt::Horizontal, 1, 60, 1, this), 128, 424, 185, 33);
+    TrackBar3->setTickPosition(QSlider::TicksAbove);
+    TrackBar3->setTickInterval(2);
+
+    CheckBox1 = place(new QCheckBox("Enable", this), 32, 424, 65, 17);
+
+    ComboBox1 = place(new QComboBox(this), 337, 443, 97, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->setEditText("COM2");
+    QPalette comboPalette = ComboBox1->palette();
+    comboPalette.setColor(QPalette::Base, platform::toQColor(platform::clSilver));
+    comboPalette.setColor(QPalette::Button, platform::toQColor(platform::clSilver));
+    ComboBox1->setPalette(comboPalette);
+
+    const QString binFilter = "Binarni fajlovi|*.bin|All files|*.*";
+    SaveDialog1 = {binFilter, "*.bin", QString(), 1};
+    OpenDialog1 = {binFilter, "*.bin", QString(), 1};
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             SpeedButton2, SpeedButton4, SpeedButton7, SpeedButton8, SpeedButton9, SpeedButton3,
+             SpeedButton5, SpeedButton6, SpeedButton10, SpeedButton11, SpeedButton12}) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void TForm1::setTabOrder() {
+    const QWidget* const order[] = {TrackBar1, Button3,  Edit1,     StringGrid1, TrackBar2,
+                                    Edit2,     Button1,  TrackBar3, CheckBox1,   ComboBox1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    }
+}
+
+devlink::Wire TForm1::wire() {
+    return {SmallPort1, os_, PortBase};
+}
+
+template <class Handler>
+void TForm1::guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        dialogs_.showException(QString::fromStdString(error.what()));
+    }
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        TrackBar1->setFocus(Qt::ActiveWindowFocusReason);
+        guarded([this] { FormActivate(); });
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool closes = false;
+    guarded([&] { closes = FormClose(); });
+    event->setAccepted(closes);
+}
+
+void TForm1::FormActivate() {
+    PatternIndex = 0;
+
+    std::string DriverFileName;
+    switch (os_.platformId()) {
+        case 1:
+            DriverFileName = "smport.vxd";
+            StatusBar1->setPanelText(1, "Win95/98 Os");
+            break;
+        case 2:
+            DriverFileName = "smport.sys";
+            StatusBar1->setPanelText(1, "Win NT Os");
+            break;
+        default:
+            break;
+    }
+
+    char systemDir[50];
+    const unsigned length = os_.systemDirectory(systemDir, sizeof systemDir);
+    // A path that does not fit the buffer is no usable directory either.
+    if (length != 0 && length < sizeof systemDir) {
+        const std::string source = os_.executableDirectory() + "\\" + DriverFileName;
+        const std::string target = std::string(systemDir) + "\\" + DriverFileName;
+        if (!os_.copyFile(source, target)) {
+            dialogs_.showMessage(QString::fromStdString("Kopiranje drajvera " + DriverFileName +
+                                                        " u " + target + " neuspeno"));
+            close();
+            return;
+        }
+    }
+
+    if (!SmallPort1.Opened() && !SmallPort1.Open()) {
+        dialogs_.showMessage("Otvaranje drajvera neuspesno");
+        close();
+        return;
+    }
+
+    PortBase = devlink::Com2Base;
+    FillPortList();
+
+    ComDeviceName = "COM2:";
+    ComHandle = os_.claimComDevice(ComDeviceName);
+    if (ComHandle == platform::InvalidHandle) {
+        dialogs_.showMessage("Jos neko je zauzeo COM2 port!");
+        StatusBar1->setColor(platform::clRed);
+        StatusBar1->setPanelText(0, "Error: COM2 je zauzet!");
+        return;
+    }
+    StatusBar1->setColor(platform::clSilver);
+    devlink::InitUart(SmallPort1, PortBase);
+    StatusBar1->setPanelText(0, "COM2 (4800,N,8,1)");
+
+    ProbeLink();
+    RefreshPatternGrid();
+}
+
+void TForm1::ProbeLink() {
+    const bool connected = devlink::ProbeExchange(wire()) == devlink::ProbeAnswer;
+    Shape1->setBrushColor(connected ? platform::clGreen : platform::clRed);
+    SpeedButton2->setEnabled(connected);
+    SpeedButton8->setEnabled(connected);
+    Label1->setCaption(connected ? "  Konekcija uspesna" : "Konekcija neuspesna");
+}
+
+void TForm1::Image1Click() {
+    ProbeLink();
+}
+
+bool TForm1::FormClose() {
+    if (!OfferPatternSave()) {
+        return false;
+    }
+    devlink::SendKeypadUnlock(wire());
+    os_.releaseComDevice(ComHandle);
+    return true;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "link/Exchanges.h"
+#include "patterns/PatternImage.h"
+#include "platform/os/Os.h"
+#include "platform/portio/PortBackend.h"
+#include "platform/portio/TSmallPort.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TBevel.h"
+#include "platform/widgets/TFileDialog.h"
+#include "platform/widgets/TGauge.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TShape.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TStatusBar.h"
+#include "platform/widgets/TStringGrid.h"
+
+inline constexpr const char* ApplicationTitle = "Zentrova v2.5beta1";
+
+// What the window is given by its entry: the OS, the way to the I/O ports, and the boxes.
+struct FormServices {
+    platform::Os& os;
+    std::unique_ptr<platform::PortBackend> portBackend;
+    platform::Dialogs& dialogs;
+};
+
+// The program's one window.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(FormServices services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, in creation order: later ones lie on top of earlier ones.
+    platform::TImage* Image2;
+    platform::TImage* Image3;
+    platform::TBevel* Bevel3;
+    platform::TSpeedButton* SpeedButton2;
+    platform::TSpeedButton* SpeedButton4;
+    platform::TGauge* Gauge1;
+    platform::TSpeedButton* SpeedButton7;
+    platform::TSpeedButton* SpeedButton8;
+    platform::TSpeedButton* SpeedButton9;
+    platform::TShape* Shape1;
+    platform::TLabel* Label1;
+    platform::TImage* Image1;
+    platform::TBevel* Bevel4;
+    platform::TSpeedButton* SpeedButton3;
+    platform::TSpeedButton* SpeedButton5;
+    platform::TSpeedButton* SpeedButton6;
+    platform::TSpeedButton* SpeedButton10;
+    platform::TSpeedButton* SpeedButton11;
+    platform::TSpeedButton* SpeedButton12;
+    platform::TLabel* Label4;
+    platform::TLabel* Label5;
+    platform::TBevel* Bevel2;
+    platform::TShape* Shape2;
+    platform::TLabel* Label2;
+    platform::TLabel* Label3;
+    platform::TLabel* Label6;
+    QSlider* TrackBar1;
+    QPushButton* Button3;
+    QLineEdit* Edit1;
+    platform::TStatusBar* StatusBar1;
+    platform::TStringGrid* StringGrid1;
+    QSlider* TrackBar2;
+    QLabel* StaticText1;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QLabel* StaticText2;
+    QSlider* TrackBar3;
+    QCheckBox* CheckBox1;
+    QComboBox* ComboBox1;
+    platform::TSmallPort SmallPort1;
+    platform::TFileDialog SaveDialog1;
+    platform::TFileDialog OpenDialog1;
+    QTimer* Timer1;
+
+    // Program-wide state, zero until the start-up sets it.
+    std::uint16_t PortBase = 0;
+    std::string ComDeviceName;
+    platform::Handle ComHandle = 0;
+    patterns::PatternImage PatternImage{};
+    std::uint8_t SelectedRow = 0;
+    std::uint8_t PatternIndex = 0;
+
+    // Start-up: once, on the window's first activation.
+    void FormActivate();
+    // Close sequence; false refuses the close.
+    bool FormClose();
+    void Image1Click();
+    void ProbeLink();
+    void FillPortList();
+    void RefreshPatternGrid();
+    // First step of the close sequence: offer to save the pattern file. False abandons the close.
+    bool OfferPatternSave();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void setTabOrder();
+    devlink::Wire wire();
+    // Runs a handler; an error that ends it early is shown by the default error box.
+    template <class Handler>
+    void guarded(Handler&& handler);
+
+    platform::Os& os_;
+    platform::Dialogs& dialogs_;
+    bool activated_ = false;
+};

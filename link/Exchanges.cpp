@@ -1,0 +1,113 @@
+#include "link/Exchanges.h"
+
+#include "link/PortBytes.h"
+#include "link/Uart.h"
+#include "platform/widgets/StrToInt.h"
+
+namespace devlink {
+
+namespace {
+
+constexpr int CmdProbe = 0x45;      // "E"
+constexpr int CmdM1Speed = 0x50;    // "P"
+constexpr int CmdM2Speed = 0x70;    // "p"
+constexpr int CmdLock = 0x41;       // "A"
+constexpr int CmdUnlock = 0x61;     // "a"
+constexpr int CmdReadByte = 0x52;   // "R"
+constexpr int CmdWriteByte = 0x57;  // "W"
+constexpr int DirectMarker = 0x20;  // third byte of a typed speed
+
+void send(const Wire& wire, int value) {
+    WritePortByte(wire.smallPort, wire.base, value);
+}
+
+void pause(const Wire& wire, unsigned ms) {
+    wire.os.Sleep(ms);
+}
+
+void sendFrame5(const Wire& wire, int command, int first, int second) {
+    send(wire, command);
+    pause(wire, 5);
+    send(wire, first);
+    pause(wire, 5);
+    send(wire, second);
+    pause(wire, 5);
+}
+
+std::uint8_t readReply(const Wire& wire) {
+    const std::uint8_t reply = ReadPortByte(wire.smallPort, wire.base);
+    pause(wire, 5);
+    return reply;
+}
+
+void sendDirect(const Wire& wire, int command, const std::string& text) {
+    pause(wire, 10);
+    send(wire, command);
+    pause(wire, 10);
+    const int value = platform::StrToInt(text);
+    send(wire, value);
+    pause(wire, 10);
+    send(wire, DirectMarker);
+    pause(wire, 10);
+}
+
+}  // namespace
+
+std::uint8_t ProbeExchange(const Wire& wire) {
+    FlushReceiveFifo(wire.smallPort, wire.base);
+    sendFrame5(wire, CmdProbe, 0, 0);
+    return readReply(wire);
+}
+
+void SendM1Speed(const Wire& wire, int value) {
+    sendFrame5(wire, CmdM1Speed, value, 0);
+}
+
+void SendM2Speed(const Wire& wire, int value) {
+    sendFrame5(wire, CmdM2Speed, value, 0);
+}
+
+void SendM1SpeedDirect(const Wire& wire, const std::string& text) {
+    sendDirect(wire, CmdM1Speed, text);
+}
+
+void SendM2SpeedDirect(const Wire& wire, const std::string& text) {
+    sendDirect(wire, CmdM2Speed, text);
+}
+
+void SendM1Entry(const Wire& wire, const std::string& text) {
+    send(wire, CmdM1Speed);
+    pause(wire, 10);
+    send(wire, platform::StrToInt(text));
+}
+
+void SendKeypadLock(const Wire& wire) {
+    sendFrame5(wire, CmdLock, 0, 0);
+}
+
+void SendKeypadUnlock(const Wire& wire) {
+    sendFrame5(wire, CmdUnlock, 0, 0);
+}
+
+std::uint8_t ReadEepromByte(const Wire& wire, std::uint8_t address) {
+    FlushReceiveFifo(wire.smallPort, wire.base);
+    sendFrame5(wire, CmdReadByte, address, address);
+    return readReply(wire);
+}
+
+std::uint8_t VerifyReadEepromByte(const Wire& wire, std::uint8_t address) {
+    FlushReceiveFifo(wire.smallPort, wire.base);
+    sendFrame5(wire, CmdReadByte, address, 0);
+    return readReply(wire);
+}
+
+void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data) {
+    send(wire, CmdWriteByte);
+    pause(wire, 10);
+    send(wire, address);
+    pause(wire, 10);
+    send(wire, data);
+    pause(wire, 10);
+}
+
+}  // namespace devlink

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/os/Os.h"
+#include "platform/portio/TSmallPort.h"
+
+namespace devlink {
+
+// What an exchange needs: the port access, the OS's sleep, and the selected UART.
+struct Wire {
+    platform::TSmallPort& smallPort;
+    platform::Os& os;
+    std::uint16_t base;
+};
+
+inline constexpr std::uint8_t ProbeAnswer = 0x4F;  // "O"
+
+// Returns the reply byte; the unit is there when it is ProbeAnswer.
+std::uint8_t ProbeExchange(const Wire& wire);
+
+void SendM1Speed(const Wire& wire, int value);
+void SendM2Speed(const Wire& wire, int value);
+
+// The typed text is converted after the command byte and its pause have gone out, so a text
+// that is not a number (EConvertError) leaves only that much on the line.
+void SendM1SpeedDirect(const Wire& wire, const std::string& text);
+void SendM2SpeedDirect(const Wire& wire, const std::string& text);
+// Two bytes only: "P" and the value, with no closing pause.
+void SendM1Entry(const Wire& wire, const std::string& text);
+
+void SendKeypadLock(const Wire& wire);
+void SendKeypadUnlock(const Wire& wire);
+
+std::uint8_t ReadEepromByte(const Wire& wire, std::uint8_t address);
+std::uint8_t VerifyReadEepromByte(const Wire& wire, std::uint8_t address);
+void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data);
+
+}  // namespace devlink

@@ -1,0 +1,9 @@
+#include "patterns/CellText.h"
+
+namespace patterns {
+
+std::string CellText(int value) {
+    return " " + std::to_string(value);
+}
+
+}  // namespace patterns

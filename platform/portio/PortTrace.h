@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/portio/PortBackend.h"
+
+namespace platform {
+
+// One step on the wire as the program made it: a port write, a port read with its result, or a
+// pause. Written compactly as "w2F8:45", "r2FA:C1", "p5".
+struct PortEvent {
+    enum class Kind { Write, Read, Pause };
+    Kind kind;
+    std::uint16_t port = 0;
+    std::uint8_t value = 0;
+    unsigned ms = 0;
+    bool operator==(const PortEvent&) const = default;
+};
+
+std::string toString(const PortEvent& event);
+
+class PortTrace {
+public:
+    void write(std::uint16_t port, std::uint8_t value);
+    void read(std::uint16_t port, std::uint8_t value);
+    void pause(unsigned ms);
+    void clear() { events_.clear(); }
+    const std::vector<PortEvent>& events() const { return events_; }
+    // All events, space-separated.
+    std::string str() const;
+
+private:
+    std::vector<PortEvent> events_;
+};
+
+// Records every access to a backend into a trace.
+class TracingPortBackend final : public PortBackend {
+public:
+    TracingPortBackend(std::unique_ptr<PortBackend> inner, PortTrace& trace);
+    bool open() override;
+    void close() override;
+    std::uint8_t readByte(std::uint16_t port) override;
+    void writeByte(std::uint16_t port, std::uint8_t value) override;
+
+private:
+    std::unique_ptr<PortBackend> inner_;
+    PortTrace& trace_;
+};
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/portio/TSmallPort.h"
+
+#include <utility>
+
+namespace platform {
+
+TSmallPort::TSmallPort(std::unique_ptr<PortBackend> backend) : backend_(std::move(backend)) {}
+
+TSmallPort::~TSmallPort() {
+    if (opened_) {
+        backend_->close();
+    }
+}
+
+bool TSmallPort::Open() {
+    if (!opened_) {
+        opened_ = backend_->open();
+    }
+    return opened_;
+}
+
+std::uint8_t TSmallPort::readByte(std::uint16_t port) {
+    return opened_ ? backend_->readByte(port) : 0;
+}
+
+void TSmallPort::writeByte(std::uint16_t port, std::uint8_t value) {
+    if (opened_) {
+        backend_->writeByte(port, value);
+    }
+}
+
+}  // namespace platform

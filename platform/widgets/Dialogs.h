@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Every modal box the program shows. All are centred on the screen.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Plain message: the application title as caption, no icon, OK.
+    virtual void showMessage(const QString& text) = 0;
+    // "Confirm", question icon, Yes and No with Yes the default. True only for Yes.
+    virtual bool confirm(const QString& text) = 0;
+    // "Error", error icon, OK.
+    virtual void showError(const QString& text) = 0;
+    // The default handler's box for an error that ended a handler: the application title as
+    // caption, error icon, OK, the text after DefaultErrorText.
+    virtual void showException(const QString& message) = 0;
+};
+
+}  // namespace platform

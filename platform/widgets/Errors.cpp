@@ -1,0 +1,12 @@
+#include "platform/widgets/Errors.h"
+
+namespace platform {
+
+std::string DefaultErrorText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        return message + '.';
+    }
+    return message;
+}
+
+}  // namespace platform

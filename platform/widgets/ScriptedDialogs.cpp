@@ -1,0 +1,53 @@
+#include "platform/widgets/ScriptedDialogs.h"
+
+#include "platform/widgets/Errors.h"
+
+namespace platform {
+
+namespace {
+
+void waitFor(const std::function<void()>& whileWaiting) {
+    if (whileWaiting) {
+        whileWaiting();
+    }
+}
+
+}  // namespace
+
+void ScriptedDialogs::showMessage(const QString& text) {
+    shown.push_back({Shown::Kind::Message, text});
+    waitFor(whileWaiting);
+}
+
+bool ScriptedDialogs::confirm(const QString& text) {
+    shown.push_back({Shown::Kind::Confirm, text});
+    waitFor(whileWaiting);
+    if (answers.empty()) {
+        return defaultAnswer;
+    }
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::showError(const QString& text) {
+    shown.push_back({Shown::Kind::Error, text});
+    waitFor(whileWaiting);
+}
+
+void ScriptedDialogs::showException(const QString& message) {
+    shown.push_back({Shown::Kind::Exception,
+                     QString::fromStdString(DefaultErrorText(message.toStdString()))});
+    waitFor(whileWaiting);
+}
+
+std::vector<QString> ScriptedDialogs::texts() const {
+    std::vector<QString> result;
+    result.reserve(shown.size());
+    for (const Shown& box : shown) {
+        result.push_back(box.text);
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/widgets/Dialogs.h"
+
+namespace platform {
+
+// Test double: records every box and answers confirmations from a script.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Shown {
+        enum class Kind { Message, Confirm, Error, Exception };
+        Kind kind;
+        QString text;  // as the box shows it
+        bool operator==(const Shown&) const = default;
+    };
+
+    std::vector<Shown> shown;
+    std::deque<bool> answers;      // next confirmation answers, front first
+    bool defaultAnswer = false;    // when the script has run out
+    // Runs while each box "waits" for the operator, e.g. to let timer ticks happen.
+    std::function<void()> whileWaiting;
+
+    void showMessage(const QString& text) override;
+    bool confirm(const QString& text) override;
+    void showError(const QString& text) override;
+    void showException(const QString& message) override;
+
+    // The texts shown, in order, whatever their kind.
+    std::vector<QString> texts() const;
+};
+
+}  // namespace platform

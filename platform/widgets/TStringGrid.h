@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <vector>
+
+#include "platform/widgets/Colors.h"
+
+namespace platform {
+
+// A grid of text cells that the operator can select but not type into. Leading columns can be
+// fixed (drawn in the fixed colour, never current). Cells are empty until written; writing a
+// cell never moves the current cell.
+class TStringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    TStringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
+
+    int colCount() const { return cols_; }
+    int rowCount() const { return rows_; }
+    void setFixedCols(int count);
+    int fixedCols() const { return fixedCols_; }
+    void setDefaultColWidth(int width);
+    int defaultColWidth() const { return colWidth_; }
+    void setDefaultRowHeight(int height);
+    int defaultRowHeight() const { return rowHeight_; }
+    void setFixedColor(TColor color);
+    TColor fixedColor() const { return fixedColor_; }
+    void setCellColor(TColor color);
+    TColor cellColor() const { return cellColor_; }
+    void setTextColor(TColor color);
+    TColor textColor() const { return textColor_; }
+
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);
+
+    int currentCol() const { return col_; }
+    int currentRow() const { return row_; }
+    // Moves the current cell as the program does: no event for it.
+    void setCurrentCell(int col, int row);
+
+    // Top row shown, and the rows that fit.
+    int topRow() const;
+    int visibleRows() const;
+    // Cell rectangle in viewport coordinates.
+    QRect cellRect(int col, int row) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateScrollBar();
+    int cols_;
+    int rows_;
+    int fixedCols_ = 0;
+    int colWidth_ = 64;
+    int rowHeight_ = 24;
+    TColor fixedColor_ = clSilver;
+    TColor cellColor_ = clWhite;
+    TColor textColor_ = clBlack;
+    std::vector<QString> cells_;
+    int col_ = 0;
+    int row_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include "sim/LaserUnit.h"
+
+#include <utility>
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint8_t CmdProbe = 0x45;      // "E"
+constexpr std::uint8_t CmdM1Speed = 0x50;    // "P"
+constexpr std::uint8_t CmdM2Speed = 0x70;    // "p"
+constexpr std::uint8_t CmdLock = 0x41;       // "A"
+constexpr std::uint8_t CmdUnlock = 0x61;     // "a"
+constexpr std::uint8_t CmdReadByte = 0x52;   // "R"
+constexpr std::uint8_t CmdWriteByte = 0x57;  // "W"
+
+constexpr std::uint8_t ProbeAnswer = 0x4F;       // "O"
+constexpr std::uint8_t TypedSpeedMarker = 0x20;  // closes a speed typed by the operator
+
+constexpr std::size_t FrameLength = 3;
+
+bool isCommand(std::uint8_t byte) {
+    switch (byte) {
+        case CmdProbe:
+        case CmdM1Speed:
+        case CmdM2Speed:
+        case CmdLock:
+        case CmdUnlock:
+        case CmdReadByte:
+        case CmdWriteByte:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool inEeprom(std::uint8_t address) {
+    return address < LaserUnit::EepromSize;
+}
+
+// One stretch of patterns: a stop at 50, then a slow sweep out to 86 or 14 and back.
+constexpr std::array<int, 16> SweepOffsets{0,  0,  0,  0,  6,  12, 18, 24,
+                                           30, 36, 36, 30, 24, 18, 12, 6};
+constexpr std::array<int, 4> M1Directions{1, -1, 1, -1};
+constexpr std::array<int, 4> M2Directions{-1, 1, 1, -1};
+constexpr int StopSpeed = 50;
+
+}  // namespace
+
+std::string toString(FrameRecord::Outcome outcome) {
+    switch (outcome) {
+        case FrameRecord::Outcome::Executed:
+            return "executed";
+        case FrameRecord::Outcome::Dropped:
+            return "dropped";
+        case FrameRecord::Outcome::Rejected:
+            return "rejected";
+        case FrameRecord::Outcome::Ignored:
+            return "ignored";
+    }
+    return "unknown";
+}
+
+LaserUnit::LaserUnit() : eeprom(demoTable()) {}
+
+std::array<std::uint8_t, LaserUnit::EepromSize> LaserUnit::demoTable() {
+    constexpr std::size_t patterns = EepromSize / 2;
+    std::array<std::uint8_t, EepromSize> table{};
+    for (std::size_t i = 0; i < patterns; ++i) {
+        const std::size_t stretch = i / SweepOffsets.size();
+        const int offset = SweepOffsets[i % SweepOffsets.size()];
+        table[i] = static_cast<std::uint8_t>(StopSpeed + M1Directions[stretch] * offset);
+        table[patterns + i] = static_cast<std::uint8_t>(StopSpeed + M2Directions[stretch] * offset);
+    }
+    return table;
+}
+
+void LaserUnit::receive(std::uint8_t byte, std::int64_t nowNs) {
+    if (faults.silent) {
+        return;
+    }
+    idle(nowNs);
+    if (!partial_) {
+        if (!isCommand(byte)) {
+            partial_ = FrameRecord{nowNs, {byte}, {}, FrameRecord::Outcome::Ignored};
+            finish(FrameRecord::Outcome::Ignored);
+            return;
+        }
+        partial_ = FrameRecord{nowNs, {byte}, {}, FrameRecord::Outcome::Executed};
+    } else {
+        partial_->bytes.push_back(byte);
+        partial_->gapsNs.push_back(nowNs - lastByteNs_);
+    }
+    lastByteNs_ = nowNs;
+    if (partial_->bytes.size() == FrameLength) {
+        execute();
+    }
+}
+
+void LaserUnit::idle(std::int64_t nowNs) {
+    if (partial_ && nowNs - lastByteNs_ > HalfFrameTimeoutNs) {
+        finish(FrameRecord::Outcome::Dropped);
+    }
+}
+
+void LaserUnit::finish(FrameRecord::Outcome outcome) {
+    FrameRecord record = std::move(*partial_);
+    partial_.reset();
+    record.outcome = outcome;
+    frames.push_back(record);
+    if (onFrame) {
+        onFrame(frames.back());
+    }
+}
+
+void LaserUnit::execute() {
+    const std::uint8_t command = partial_->bytes[0];
+    const std::uint8_t first = partial_->bytes[1];
+    const std::uint8_t second = partial_->bytes[2];
+    std::optional<std::uint8_t> reply;
+    bool valid = true;
+
+    switch (command) {
+        case CmdProbe:
+            reply = faults.probeReply.value_or(ProbeAnswer);
+            break;
+        case CmdM1Speed:
+        case CmdM2Speed:
+            valid = second == 0 || second == TypedSpeedMarker;
+            if (valid) {
+                (command == CmdM1Speed ? m1Speed : m2Speed) = first;
+            }
+            break;
+        case CmdLock:
+            keypadLocked = true;
+            break;
+        case CmdUnlock:
+            keypadLocked = false;
+            break;
+        case CmdReadByte:
+            valid = inEeprom(first) && (second == first || second == 0);
+            if (valid) {
+                reply = faults.readReply.value_or(eeprom[first]);
+            }
+            break;
+        case CmdWriteByte:
+            valid = inEeprom(first);
+            if (valid && faults.forgetfulAddress != first) {
+                eeprom[first] = second;
+            }
+            break;
+    }
+
+    finish(valid ? FrameRecord::Outcome::Executed : FrameRecord::Outcome::Rejected);
+    if (reply && send) {
+        send(*reply);
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// A frame as the unit saw it, for logs and tests.
+struct FrameRecord {
+    enum class Outcome {
+        Executed,  // a complete, valid frame that the unit acted on
+        Dropped,   // stopped half-way and timed out
+        Rejected,  // complete but invalid: an address outside the EEPROM or an unknown closing byte
+        Ignored,   // a byte that starts no known command
+    };
+    std::int64_t startNs = 0;  // arrival of the first byte
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::int64_t> gapsNs;  // between the arrivals of consecutive bytes
+    Outcome outcome = Outcome::Executed;
+};
+
+std::string toString(FrameRecord::Outcome outcome);
+
+// The laser unit's firmware: 3-byte frames in, single bytes out, 128 bytes of EEPROM.
+class LaserUnit {
+public:
+    static constexpr std::size_t EepromSize = 128;
+    static constexpr std::int64_t HalfFrameTimeoutNs = 50'000'000;
+
+    struct Faults {
+        bool silent = false;                           // takes nothing in, answers nothing
+        std::optional<std::uint8_t> probeReply;        // answers "E" with this instead of "O"
+        std::optional<std::uint8_t> readReply;         // answers every "R" with this
+        std::optional<std::uint8_t> forgetfulAddress;  // an address that does not keep writes
+    };
+
+    LaserUnit();
+
+    // A byte has fully arrived at `nowNs`. Replies go to `send`.
+    void receive(std::uint8_t byte, std::int64_t nowNs);
+    // Lets time pass without a byte, so that a half frame times out.
+    void idle(std::int64_t nowNs);
+
+    std::function<void(std::uint8_t)> send;
+    std::function<void(const FrameRecord&)> onFrame;
+
+    Faults faults;
+    std::uint8_t m1Speed = 50;
+    std::uint8_t m2Speed = 50;
+    bool keypadLocked = false;
+    std::array<std::uint8_t, EepromSize> eeprom{};
+    std::vector<FrameRecord> frames;  // every frame seen, in order
+
+    // The table the unit ships with.
+    static std::array<std::uint8_t, EepromSize> demoTable();
+
+private:
+    void finish(FrameRecord::Outcome outcome);
+    void execute();
+
+    std::optional<FrameRecord> partial_;
+    std::int64_t lastByteNs_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/DemoHardware.h"
+#include "link/Exchanges.h"
+#include "link/Uart.h"
+#include "platform/os/LinuxOs.h"
+#include "platform/portio/TSmallPort.h"
+
+namespace {
+
+TEST(DemoHardware, ComDevicesAreClaimedLikeRealOnes) {
+    app::DemoHardware hardware;
+    ASSERT_TRUE(hardware.devicesReady());
+    platform::LinuxOs os(hardware.comDevices());
+    for (const char* name : {"COM1:", "COM2:"}) {
+        const platform::Handle handle = os.claimComDevice(name);
+        ASSERT_NE(handle, platform::InvalidHandle) << name;
+        EXPECT_EQ(os.claimComDevice(name), platform::InvalidHandle) << name;
+        EXPECT_TRUE(os.releaseComDevice(handle));
+    }
+}
+
+TEST(DemoHardware, TheUnitAnswersOnCom2AndNothingOnCom1) {
+    app::DemoHardware hardware;
+    platform::LinuxOs os(hardware.comDevices());
+    platform::TSmallPort smallPort(hardware.portBackend());
+    ASSERT_TRUE(smallPort.Open());
+    for (std::uint16_t base : {devlink::Com1Base, devlink::Com2Base}) {
+        devlink::InitUart(smallPort, base);
+        const bool connected = devlink::ProbeExchange({smallPort, os, base}) == devlink::ProbeAnswer;
+        EXPECT_EQ(connected, base == devlink::Com2Base);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "platform/widgets/Colors.h"
+#include "tests/support/FormBench.h"
+
+namespace {
+
+using Kind = platform::ScriptedDialogs::Shown::Kind;
+
+const char* const InitUartTrace = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
+const char* const ProbeTrace = "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2F8:4F p5";
+const char* const UnlockTrace = "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5";
+
+// Port access that the system refuses to open.
+class RefusingBackend final : public platform::PortBackend {
+public:
+    bool open() override { return false; }
+    void close() override {}
+    std::uint8_t readByte(std::uint16_t) override { return 0xEE; }
+    void writeByte(std::uint16_t, std::uint8_t) override { ADD_FAILURE() << "write while closed"; }
+};
+
+void expectInitialIndicator(TForm1& form) {
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clWhite);
+    EXPECT_EQ(form.Label1->caption(), "Konekcija neuspesna");
+    EXPECT_TRUE(form.SpeedButton2->isEnabled());
+    EXPECT_TRUE(form.SpeedButton8->isEnabled());
+}
+
+struct FamilyCase {
+    unsigned platformId;
+    const char* driver;
+    const char* panel;
+};
+
+class StartupFamily : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(StartupFamily, NamesTheDriverAndCopiesItIntoTheSystemDirectory) {
+    FormBench bench;
+    bench.os.platformIdValue = GetParam().platformId;
+    bench.os.systemDirectoryValue = "C:\\WINDOWS\\SYSTEM";
+    TForm1& form = bench.start();
+    EXPECT_EQ(form.StatusBar1->panelText(1), GetParam().panel);
+    ASSERT_EQ(bench.os.copies.size(), 1u);
+    EXPECT_EQ(bench.os.copies[0].source, std::string("C:\\Zentrova\\") + GetParam().driver);
+    EXPECT_EQ(bench.os.copies[0].target, std::string("C:\\WINDOWS\\SYSTEM\\") + GetParam().driver);
+    EXPECT_TRUE(bench.dialogs.shown.empty());
+    EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, StartupFamily,
+                         ::testing::Values(FamilyCase{1, "smport.vxd", "Win95/98 Os"},
+                                           FamilyCase{2, "smport.sys", "Win NT Os"}));
+
+TEST(Startup, OtherPlatformCopiesANamelessDriverAndClosesWhenThatFails) {
+    FormBench bench;
+    bench.os.platformIdValue = 3;
+    bench.os.systemDirectoryValue = "C:\\WINDOWS\\SYSTEM";
+    bench.os.copySucceeds = false;
+    TForm1& form = bench.start();
+
+    EXPECT_EQ(form.StatusBar1->panelText(1), "");
+    ASSERT_EQ(bench.os.copies.size(), 1u);
+    EXPECT_EQ(bench.os.copies[0].source, "C:\\Zentrova\\");
+    ASSERT_EQ(bench.dialogs.shown.size(), 1u);
+    EXPECT_EQ(bench.dialogs.shown[0],
+              (platform::ScriptedDialogs::Shown{
+                  Kind::Message, "Kopiranje drajvera  u C:\\WINDOWS\\SYSTEM\\ neuspeno"}));
+    // The close sequence ran: its unlock frame went to a port access that is not open.
+    EXPECT_FALSE(form.SmallPort1.Opened());
+    EXPECT_EQ(bench.trace.str(), "p5 p5 p5");
+    EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{0});
+    EXPECT_TRUE(bench.os.claims.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Startup, WithoutASystemDirectoryTheCopyIsSkipped) {
+    FormBench bench;
+    bench.os.platformIdValue = 2;
+    TForm1& form = bench.start();
+    EXPECT_TRUE(bench.os.copies.empty());
+    EXPECT_EQ(form.StatusBar1->panelText(1), "Win NT Os");
+    EXPECT_TRUE(form.SmallPort1.Opened());
+}
+
+TEST(Startup, ASystemDirectoryTooLongForItsBufferCountsAsNone) {
+    FormBench bench;
+    bench.os.platformIdValue = 2;
+    bench.os.systemDirectoryValue = std::string(60, 'D');
+    bench.start();
+    EXPECT_TRUE(bench.os.copies.empty());
+    EXPECT_TRUE(bench.dialogs.shown.empty());
+}
+
+TEST(Startup, DriverOpenFailureShowsItsMessageAndCloses) {
+    FormBench bench;
+    TForm1& form = bench.start(std::make_unique<RefusingBackend>());
+    ASSERT_EQ(bench.dialogs.texts(), std::vector<QString>{"Otvaranje drajvera neuspesno"});
+    EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Message);
+    EXPECT_EQ(bench.os.sleeps, (std::vector<unsigned>{5, 5, 5}));
+    EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{0});
+    EXPECT_TRUE(bench.os.claims.empty());
+    EXPECT_EQ(form.PortBase, 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Startup, ClaimFailureStopsBeforeTheUartProbeAndGrid) {
+    FormBench bench;
+    bench.os.busyDevices.insert("COM2:");
+    TForm1& form = bench.start();
+
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
+    EXPECT_EQ(form.StatusBar1->color(), platform::clRed);
+    EXPECT_EQ(form.StatusBar1->panelText(0), "Error: COM2 je zauzet!");
+    EXPECT_EQ(form.ComHandle, platform::InvalidHandle);
+    EXPECT_EQ(form.PortBase, 0x2F8);
+    EXPECT_EQ(form.ComDeviceName, "COM2:");
+    EXPECT_EQ(bench.trace.str(), "");
+    EXPECT_EQ(form.StringGrid1->cell(0, 0), "");
+    EXPECT_EQ(form.StringGrid1->cell(1, 63), "");
+    expectInitialIndicator(form);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Startup, SuccessProgramsTheUartProbesAndFillsTheGrid) {
+    FormBench bench;
+    TForm1& form = bench.start();
+
+    EXPECT_TRUE(bench.dialogs.shown.empty());
+    EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM2:"});
+    EXPECT_EQ(form.StatusBar1->color(), platform::clSilver);
+    EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
+    EXPECT_EQ(bench.trace.str(), std::string(InitUartTrace) + " " + ProbeTrace);
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
+    EXPECT_EQ(form.Label1->caption(), "  Konekcija uspesna");
+    EXPECT_TRUE(form.SpeedButton2->isEnabled());
+    EXPECT_TRUE(form.SpeedButton8->isEnabled());
+    for (int row : {0, 9, 63}) {
+        EXPECT_EQ(form.StringGrid1->cell(0, row), " " + QString::number(row));
+        EXPECT_EQ(form.StringGrid1->cell(1, row), " 0");
+        EXPECT_EQ(form.StringGrid1->cell(2, row), " 0");
+    }
+    EXPECT_EQ(form.PatternIndex, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.TrackBar1);
+}
+
+TEST(Startup, SilentUnitStillGetsTheUartProgrammed) {
+    FormBench bench;
+    bench.unit.faults.silent = true;
+    TForm1& form = bench.start();
+    EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
+    EXPECT_EQ(bench.com2.uart().lcr(), 0x03);
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
+    EXPECT_EQ(form.Label1->caption(), "Konekcija neuspesna");
+    EXPECT_FALSE(form.SpeedButton2->isEnabled());
+    EXPECT_FALSE(form.SpeedButton8->isEnabled());
+}
+
+TEST(Startup, PortListErrorEndsTheStartupAtItsStep) {
+    FormBench bench;
+    bench.os.registry.keys["HARDWARE\\DEVICEMAP\\SERIALCOMM"] = {
+        {"\\Device\\Serial0", "COM1"}, {"\\Device\\Odd", std::nullopt}};
+    TForm1& form = bench.start();
+    ASSERT_EQ(bench.dialogs.shown.size(), 1u);
+    EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Exception);
+    EXPECT_TRUE(bench.dialogs.shown[0].text.endsWith("."));
+    EXPECT_TRUE(bench.os.claims.empty());
+    EXPECT_EQ(bench.trace.str(), "");
+    EXPECT_EQ(form.StringGrid1->cell(1, 0), "");
+    expectInitialIndicator(form);
+}
+
+TEST(Startup, PortListIsFilledWithoutTouchingTheText) {
+    FormBench bench;
+    bench.os.registry.keys["HARDWARE\\DEVICEMAP\\SERIALCOMM"] = {{"\\Device\\Serial0", "COM1"},
+                                                                 {"\\Device\\Serial1", "COM2"},
+                                                                 {"\\Device\\Serial2", "COM3"}};
+    TForm1& form = bench.make();
+    int changes = 0;
+    QObject::connect(form.ComboBox1, &QComboBox::currentTextChanged, [&] { ++changes; });
+    QObject::connect(form.ComboBox1, &QComboBox::currentIndexChanged, [&] { ++changes; });
+    form.show();
+    form.activateWindow();
+    QTest::qWaitForWindowActive(&form, 1000);
+    ASSERT_EQ(form.ComboBox1->count(), 3);
+    EXPECT_EQ(form.ComboBox1->itemText(2), "COM3");
+    EXPECT_EQ(form.ComboBox1->currentText(), "COM2");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(Startup, RunsOnlyOnTheFirstActivation) {
+    FormBench bench;
+    TForm1& form = bench.start();
+    bench.trace.clear();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTest::qWaitForWindowActive(&other, 1000);
+    form.activateWindow();
+    QTest::qWaitForWindowActive(&form, 1000);
+    EXPECT_EQ(bench.os.claims.size(), 1u);
+    EXPECT_EQ(bench.trace.str(), "");
+}
+
+}  // namespace

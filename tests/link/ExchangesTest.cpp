@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "link/Exchanges.h"
+#include "link/PortBytes.h"
+#include "link/Uart.h"
+#include "platform/widgets/Errors.h"
+#include "tests/support/WireBench.h"
+
+namespace {
+
+using namespace devlink;
+
+struct TraceCase {
+    const char* name;
+    std::function<void(OpenWire&)> action;
+    const char* trace;
+};
+
+// Every access and pause of each sequence, in order, on the virtual clock. The unit answers
+// "O" to the probe and keeps its demo table, so the replies are the real ones.
+const TraceCase traceCases[] = {
+    {"InitUart", [](OpenWire& w) { InitUart(w.smallPort, Com2Base); },
+     "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B"},
+    {"InitUartOnCom1", [](OpenWire& w) { InitUart(w.smallPort, Com1Base); },
+     "w3F9:00 w3FB:80 w3F8:18 w3F9:00 w3FB:03 w3FA:C7 w3FC:0B"},
+    {"FlushReceiveFifo", [](OpenWire& w) { FlushReceiveFifo(w.smallPort, Com2Base); },
+     "r2FA:C1 w2FA:C3"},
+    {"Probe", [](OpenWire& w) { EXPECT_EQ(ProbeExchange(w.wire), 0x4F); },
+     "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2F8:4F p5"},
+    {"M1Speed", [](OpenWire& w) { SendM1Speed(w.wire, 53); },
+     "w2F8:50 p5 w2F8:35 p5 w2F8:00 p5"},
+    {"M2Speed", [](OpenWire& w) { SendM2Speed(w.wire, 0); }, "w2F8:70 p5 w2F8:00 p5 w2F8:00 p5"},
+    {"M1SpeedDirect", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "120"); },
+     "p10 w2F8:50 p10 w2F8:78 p10 w2F8:20 p10"},
+    {"M2SpeedDirect", [](OpenWire& w) { SendM2SpeedDirect(w.wire, "-1"); },
+     "p10 w2F8:70 p10 w2F8:FF p10 w2F8:20 p10"},
+    {"M1Entry", [](OpenWire& w) { SendM1Entry(w.wire, "75"); }, "w2F8:50 p10 w2F8:4B"},
+    {"KeypadLock", [](OpenWire& w) { SendKeypadLock(w.wire); }, "w2F8:41 p5 w2F8:00 p5 w2F8:00 p5"},
+    {"KeypadUnlock", [](OpenWire& w) { SendKeypadUnlock(w.wire); },
+     "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5"},
+    {"EepromRead",
+     [](OpenWire& w) { EXPECT_EQ(ReadEepromByte(w.wire, 0x7F), w.unit.eeprom[0x7F]); },
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F p5 r2F8:{7F} p5"},
+    {"EepromVerifyRead",
+     [](OpenWire& w) { EXPECT_EQ(VerifyReadEepromByte(w.wire, 3), w.unit.eeprom[3]); },
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:03 p5 w2F8:00 p5 r2F8:{03} p5"},
+    {"EepromWrite", [](OpenWire& w) { WriteEepromByte(w.wire, 0x40, 0xAA); },
+     "w2F8:57 p10 w2F8:40 p10 w2F8:AA p10"},
+    // Typed numbers wider than a byte go out as their low byte.
+    {"DirectSendsLowByte", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "300"); },
+     "p10 w2F8:50 p10 w2F8:2C p10 w2F8:20 p10"},
+};
+
+// "{AA}" in an expected trace stands for the unit's EEPROM byte at address AA.
+std::string expand(std::string trace, const sim::LaserUnit& unit) {
+    for (auto open = trace.find('{'); open != std::string::npos; open = trace.find('{')) {
+        const int address = std::stoi(trace.substr(open + 1, 2), nullptr, 16);
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", unit.eeprom[std::size_t(address)]);
+        trace.replace(open, 4, hex);
+    }
+    return trace;
+}
+
+class ExchangeTrace : public ::testing::TestWithParam<TraceCase> {};
+
+TEST_P(ExchangeTrace, PutsExactlyItsSequenceOnTheWire) {
+    OpenWire bench;
+    bench.initUart();
+    const std::string expected = expand(GetParam().trace, bench.unit);
+    GetParam().action(bench);
+    EXPECT_EQ(bench.trace.str(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ExchangeTrace, ::testing::ValuesIn(traceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CutCase {
+    const char* name;
+    std::function<void(OpenWire&)> action;
+    const char* trace;
+};
+
+// A text that is no number ends the frame after the command byte and its pause.
+const CutCase cutCases[] = {
+    {"M1Direct", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "abc"); }, "p10 w2F8:50 p10"},
+    {"M2Direct", [](OpenWire& w) { SendM2SpeedDirect(w.wire, ""); }, "p10 w2F8:70 p10"},
+    {"M1Entry", [](OpenWire& w) { SendM1Entry(w.wire, "7 5"); }, "w2F8:50 p10"},
+};
+
+class CutFrame : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutFrame, LeavesOnlyTheCommandByteAndRaisesTheConversionError) {
+    OpenWire bench;
+    bench.initUart();
+    EXPECT_THROW(GetParam().action(bench), platform::EConvertError);
+    EXPECT_EQ(bench.trace.str(), GetParam().trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, CutFrame, ::testing::ValuesIn(cutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PortBytes, WriteSendsTheLowByteOnly) {
+    OpenWire bench;
+    WritePortByte(bench.smallPort, 0x2FF, 300);
+    WritePortByte(bench.smallPort, 0x2FF, -1);
+    EXPECT_EQ(bench.trace.str(), "w2FF:2C w2FF:FF");
+}
+
+TEST(PortBytes, ClosedPortAccessReadsZeroAndWritesNothing) {
+    WireBench bench;
+    platform::TSmallPort closed(bench.backend());
+    ASSERT_FALSE(closed.Opened());
+    InitUart(closed, Com2Base);
+    EXPECT_EQ(ReadPortByte(closed, Com2Base + 2), 0);
+    devlink::Wire wire{closed, bench.os, Com2Base};
+    EXPECT_EQ(ProbeExchange(wire), 0);
+    SendKeypadUnlock(wire);
+    EXPECT_EQ(bench.trace.str(), "p5 p5 p5 p5 p5 p5 p5");
+    EXPECT_EQ(bench.com2.uart().lcr(), 0);
+    EXPECT_TRUE(bench.unit.frames.empty());
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTest>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/WireBench.h"
+
+// The real window on the offscreen platform, over the scripted OS and dialogs, with the
+// simulated unit on COM2.
+struct FormBench : WireBench {
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    TForm1& make(std::unique_ptr<platform::PortBackend> portBackend = nullptr) {
+        form = std::make_unique<TForm1>(
+            FormServices{os, portBackend ? std::move(portBackend) : backend(), dialogs});
+        return *form;
+    }
+    // Shows the window and lets its first activation run the start-up.
+    TForm1& start(std::unique_ptr<platform::PortBackend> portBackend = nullptr) {
+        make(std::move(portBackend));
+        form->show();
+        form->activateWindow();
+        QTest::qWaitForWindowActive(form.get(), 1000);
+        return *form;
+    }
+};
