@@ -48,7 +48,7 @@ void drawTurnArrow(QPainter& p, QPointF centre, qreal radius, bool clockwise,
                    const QColor& colour) {
     constexpr qreal kSweep = 285.0;
     constexpr qreal kHeadLength = 11.0;
-    // The stroke stops short of the head so its round cap does not poke out beside the tip.
+    // The part of the turn the head covers; the stroke ends where the head begins.
     constexpr qreal kHeadAngle = 14.0;
     const qreal end = clockwise ? 78.0 : 102.0;
     const qreal start = clockwise ? end + kSweep : end - kSweep;

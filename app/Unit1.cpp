@@ -58,6 +58,15 @@ platform::TSpeedButton* makeClickArea(QWidget* parent) {
     return button;
 }
 
+// The designed sizes fit the designed font; where a fallback font runs wider, a label grows to
+// the right instead of cutting its text.
+void widenToCaption(platform::TLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->caption());
+    if (needed > label->width()) {
+        label->resize(needed, label->height());
+    }
+}
+
 QFont windowFont() {
     QFont font;
     font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
@@ -202,6 +211,9 @@ void TForm1::createControls() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
 
+    for (platform::TLabel* label : {Label1, Label4, Label5, Label2, Label3, Label6}) {
+        widenToCaption(label);
+    }
     for (QWidget* widget : std::initializer_list<QWidget*>{
              SpeedButton2, SpeedButton4, SpeedButton7, SpeedButton8, SpeedButton9, SpeedButton3,
              SpeedButton5, SpeedButton6, SpeedButton10, SpeedButton11, SpeedButton12}) {
@@ -231,12 +243,29 @@ void TForm1::guarded(Handler&& handler) {
 }
 
 bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
-        TrackBar1->setFocus(Qt::ActiveWindowFocusReason);
-        guarded([this] { FormActivate(); });
+    if (event->type() == QEvent::WindowActivate) {
+        activateOnce();
     }
     return QWidget::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without a window manager (a bare X server, a kiosk) nothing ever activates the window:
+    // start up once the event loop takes over, unless activation came first. Started
+    // minimised, the window is first shown when it is restored.
+    if (!isMinimized()) {
+        QMetaObject::invokeMethod(this, &TForm1::activateOnce, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::activateOnce() {
+    if (activated_) {
+        return;
+    }
+    activated_ = true;
+    TrackBar1->setFocus(Qt::ActiveWindowFocusReason);
+    guarded([this] { FormActivate(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -111,8 +111,10 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void activateOnce();
     void createControls();
     void setTabOrder();
     devlink::Wire wire();

@@ -36,8 +36,8 @@ void ScriptedDialogs::showError(const QString& text) {
 }
 
 void ScriptedDialogs::showException(const QString& message) {
-    shown.push_back({Shown::Kind::Exception,
-                     QString::fromStdString(DefaultErrorText(message.toStdString()))});
+    shown.push_back(
+        {Shown::Kind::Exception, QString::fromStdString(DefaultErrorText(message.toStdString()))});
     waitFor(whileWaiting);
 }
 

@@ -9,7 +9,7 @@ TBevel::TBevel(QWidget* parent) : QWidget(parent) {
 }
 
 void TBevel::paintEvent(QPaintEvent*) {
-    const QRect box = rect().adjusted(0, 0, -1, -1);
+    const QRect box = rect();
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawLine(box.topLeft(), box.topRight());

@@ -58,7 +58,8 @@ void TGauge::paintEvent(QPaintEvent*) {
     const std::int64_t span = std::int64_t(max_) - min_;
     const std::int64_t done = std::int64_t(progress_) - min_;
     const int barWidth =
-        span <= 0 ? 0 : int(std::clamp<std::int64_t>(done * inside.width() / span, 0, inside.width()));
+        span <= 0 ? 0
+                  : int(std::clamp<std::int64_t>(done * inside.width() / span, 0, inside.width()));
     const QRect bar(inside.left(), inside.top(), barWidth, inside.height());
     painter.fillRect(bar, toQColor(color_));
 

@@ -68,7 +68,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     const QPalette& pal = palette();
-    const QRect box = rect().adjusted(0, 0, -1, -1);
+    const QRect box = rect();
     const bool sunken = isDown();
     if (!flat_) {
         painter.fillRect(rect(), pal.color(QPalette::Button));

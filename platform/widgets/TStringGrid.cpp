@@ -80,6 +80,8 @@ void TStringGrid::setCurrentCell(int col, int row) {
     }
     col_ = col;
     row_ = row;
+    // Before the grid is first shown it has had no resize event to set the scroll range.
+    updateScrollBar();
     const int shown = std::max(1, visibleRows());
     if (row < topRow()) {
         verticalScrollBar()->setValue(row);
@@ -94,8 +96,9 @@ int TStringGrid::topRow() const {
 }
 
 int TStringGrid::visibleRows() const {
-    // The last row needs no grid line below it to count as shown.
-    return (viewport()->height() + gridLine) / (rowHeight_ + gridLine);
+    // The viewport is only laid out once shown, but it always spans the grid's height. The last
+    // row needs no grid line below it to count as shown.
+    return (contentsRect().height() + gridLine) / (rowHeight_ + gridLine);
 }
 
 QRect TStringGrid::cellRect(int col, int row) const {
@@ -143,19 +146,19 @@ void TStringGrid::paintEvent(QPaintEvent*) {
             QColor text = toQColor(textColor_);
             if (fixed) {
                 painter.fillRect(box, toQColor(fixedColor_));
-                const QRect edge = box.adjusted(0, 0, -1, -1);
                 painter.setPen(pal.color(QPalette::Light));
-                painter.drawLine(edge.topLeft(), edge.topRight());
-                painter.drawLine(edge.topLeft(), edge.bottomLeft());
+                painter.drawLine(box.topLeft(), box.topRight());
+                painter.drawLine(box.topLeft(), box.bottomLeft());
                 painter.setPen(pal.color(QPalette::Dark));
-                painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-                painter.drawLine(edge.topRight(), edge.bottomRight());
+                painter.drawLine(box.bottomLeft(), box.bottomRight());
+                painter.drawLine(box.topRight(), box.bottomRight());
             } else if (current) {
                 painter.fillRect(box, pal.color(QPalette::Active, QPalette::Highlight));
                 text = pal.color(QPalette::Active, QPalette::HighlightedText);
             }
 
-            const QString& content = cells_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)];
+            const QString& content =
+                cells_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)];
             if (!content.isEmpty()) {
                 const QRect textArea = box.adjusted(textMargin, 0, -textMargin, 0);
                 painter.save();

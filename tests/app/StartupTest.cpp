@@ -163,7 +163,7 @@ TEST(Startup, PortListErrorEndsTheStartupAtItsStep) {
     TForm1& form = bench.start();
     ASSERT_EQ(bench.dialogs.shown.size(), 1u);
     EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Exception);
-    EXPECT_TRUE(bench.dialogs.shown[0].text.endsWith("."));
+    EXPECT_EQ(bench.dialogs.shown[0].text, "Invalid data type for '\\Device\\Odd'");
     EXPECT_TRUE(bench.os.claims.empty());
     EXPECT_EQ(bench.trace.str(), "");
     EXPECT_EQ(form.StringGrid1->cell(1, 0), "");
@@ -181,7 +181,7 @@ TEST(Startup, PortListIsFilledWithoutTouchingTheText) {
     QObject::connect(form.ComboBox1, &QComboBox::currentIndexChanged, [&] { ++changes; });
     form.show();
     form.activateWindow();
-    QTest::qWaitForWindowActive(&form, 1000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
     ASSERT_EQ(form.ComboBox1->count(), 3);
     EXPECT_EQ(form.ComboBox1->itemText(2), "COM3");
     EXPECT_EQ(form.ComboBox1->currentText(), "COM2");
@@ -195,9 +195,9 @@ TEST(Startup, RunsOnlyOnTheFirstActivation) {
     QWidget other;
     other.show();
     other.activateWindow();
-    QTest::qWaitForWindowActive(&other, 1000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 1000));
     form.activateWindow();
-    QTest::qWaitForWindowActive(&form, 1000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
     EXPECT_EQ(bench.os.claims.size(), 1u);
     EXPECT_EQ(bench.trace.str(), "");
 }

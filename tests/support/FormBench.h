@@ -12,6 +12,7 @@
 struct FormBench : WireBench {
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
+    bool activated = false;
 
     TForm1& make(std::unique_ptr<platform::PortBackend> portBackend = nullptr) {
         form = std::make_unique<TForm1>(
@@ -23,7 +24,7 @@ struct FormBench : WireBench {
         make(std::move(portBackend));
         form->show();
         form->activateWindow();
-        QTest::qWaitForWindowActive(form.get(), 1000);
+        activated = QTest::qWaitForWindowActive(form.get(), 1000);
         return *form;
     }
 };

@@ -15,13 +15,13 @@ TEST_P(DefaultErrorText, AddsAFullStopOnlyAfterCharactersSortingAfterIt) {
     EXPECT_EQ(platform::DefaultErrorText(GetParam().message), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, DefaultErrorText,
-    testing::Values(Case{"'abc' is not a valid integer value",
-                         "'abc' is not a valid integer value."},
-                    Case{"File not found", "File not found."}, Case{"code 5", "code 5."},
-                    Case{"x/", "x/."}, Case{"caf\xC3\xA9", "caf\xC3\xA9."}, Case{"x.", "x."},
-                    Case{"text ", "text "}, Case{"really!", "really!"}, Case{"a-", "a-"},
-                    Case{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Messages, DefaultErrorText,
+                         testing::Values(Case{"'abc' is not a valid integer value",
+                                              "'abc' is not a valid integer value."},
+                                         Case{"File not found", "File not found."},
+                                         Case{"code 5", "code 5."}, Case{"x/", "x/."},
+                                         Case{"caf\xC3\xA9", "caf\xC3\xA9."}, Case{"x.", "x."},
+                                         Case{"text ", "text "}, Case{"really!", "really!"},
+                                         Case{"a-", "a-"}, Case{"", ""}));
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(ScriptedDialogs, RecordsEveryBoxAsShownAndWaitsInEach) {
     };
     EXPECT_EQ(dialogs.shown, expected);
     EXPECT_EQ(dialogs.texts(), (std::vector<QString>{"Done", "Erase?", "No unit",
-                                                      "'q' is not a valid integer value."}));
+                                                     "'q' is not a valid integer value."}));
     EXPECT_EQ(waits, 4);
 }
 
@@ -66,7 +66,7 @@ protected:
                 auto* box = qobject_cast<QMessageBox*>(widget);
                 if (box && box->isVisible()) {
                     seen = {box->windowTitle(), box->text(), box->icon(),
-                            box->geometry().center()};
+                            box->frameGeometry().center()};
                     QTest::keyClick(box, key);
                 }
             }
@@ -78,7 +78,7 @@ protected:
         EXPECT_EQ(seen.text, text);
         EXPECT_EQ(seen.icon, icon);
         const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-        EXPECT_LE((seen.centre - screenCentre).manhattanLength(), 2);
+        EXPECT_LE((seen.centre - screenCentre).manhattanLength(), 1);
     }
 
     platform::QtDialogs dialogs;

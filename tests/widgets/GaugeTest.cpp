@@ -51,9 +51,9 @@ TEST(Gauge, PercentIsRoundedDown) {
     struct Case {
         int min, max, progress, percent;
     };
-    for (const Case& c : {Case{0, 127, 0, 0}, Case{0, 127, 1, 0}, Case{0, 127, 2, 1},
-                          Case{0, 127, 126, 99}, Case{0, 127, 127, 100}, Case{10, 20, 15, 50},
-                          Case{0, 3, -1, -34}, Case{5, 5, 5, 0}}) {
+    for (const Case& c :
+         {Case{0, 127, 0, 0}, Case{0, 127, 1, 0}, Case{0, 127, 2, 1}, Case{0, 127, 126, 99},
+          Case{0, 127, 127, 100}, Case{10, 20, 15, 50}, Case{0, 3, -1, -34}, Case{5, 5, 5, 0}}) {
         TGauge gauge;
         gauge.setRange(c.min, c.max);
         gauge.setProgress(c.progress);

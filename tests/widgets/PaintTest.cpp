@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/widgets/TBevel.h"
+#include "platform/widgets/TLabel.h"
 #include "platform/widgets/TShape.h"
 
 using platform::TShape;
@@ -20,13 +21,28 @@ TEST(Shape, FillsInsideItsOutline) {
     }
 }
 
-TEST(Bevel, LetsClicksThroughAndDrawsOnlyItsFrame) {
+// A yellow window to show what a widget leaves unpainted.
+class YellowWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::yellow);
+        window.setPalette(palette);
+        window.resize(60, 40);
+    }
     QWidget window;
-    window.setAutoFillBackground(true);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, Qt::yellow);
-    window.setPalette(palette);
-    window.resize(60, 40);
+};
+
+TEST_F(YellowWindow, LabelPaintsOnlyItsText) {
+    platform::TLabel label("Hi", &window);
+    label.setGeometry(0, 0, 60, 40);
+    const QImage image = window.grab().toImage();
+    EXPECT_EQ(image.pixelColor(59, 39), QColor(Qt::yellow));
+    EXPECT_EQ(image.pixelColor(0, 39), QColor(Qt::yellow));
+}
+
+TEST_F(YellowWindow, BevelLetsClicksThroughAndDrawsOnlyItsFrame) {
     platform::TBevel bevel(&window);
     bevel.setGeometry(10, 10, 40, 20);
     window.show();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +63,39 @@ TEST(SpeedButton, DrawsTheDisabledGlyphWhileDisabled) {
     EXPECT_EQ(button.currentGlyph().toImage(), filled(greyed).toImage());
     EXPECT_EQ(pixelsOf(disabled, normal), 0);
     EXPECT_EQ(pixelsOf(disabled, greyed), 16 * 16);
+}
+
+TEST(SpeedButton, FlatButtonsDrawOnlyAFrameAndOnlyWhileHovered) {
+    struct Case {
+        const char* caption;
+        bool flat;
+        bool hovered;
+        bool frame;
+        bool face;
+    };
+    for (const Case& c :
+         {Case{"Start", false, false, true, true}, Case{"Start", true, false, false, false},
+          Case{"Start", true, true, true, false}, Case{"", true, true, false, false}}) {
+        QWidget picture;
+        picture.setAutoFillBackground(true);
+        QPalette palette = picture.palette();
+        palette.setColor(QPalette::Window, Qt::yellow);
+        picture.setPalette(palette);
+        picture.resize(105, 22);
+        TSpeedButton button(c.caption, &picture);
+        button.setFlat(c.flat);
+        button.setGeometry(0, 0, 105, 22);
+        if (c.hovered) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QApplication::sendEvent(&button, &enter);
+        }
+
+        const QImage shown = picture.grab().toImage();
+        const QString name =
+            QString("'%1' flat %2 hovered %3").arg(c.caption).arg(c.flat).arg(c.hovered);
+        EXPECT_EQ(shown.pixelColor(0, 0) != QColor(Qt::yellow), c.frame) << name.toStdString();
+        EXPECT_EQ(shown.pixelColor(3, 11) != QColor(Qt::yellow), c.face) << name.toStdString();
+    }
 }
 
 TEST(SpeedButton, HintIsTheTooltip) {

@@ -24,8 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Accepted{"0", 0}, Accepted{"  42", 42}, Accepted{"+7", 7}, Accepted{"-1", -1},
                     Accepted{"007", 7}, Accepted{"$1F", 31}, Accepted{"x1f", 31},
                     Accepted{"0x10", 16}, Accepted{" $aB", 171}, Accepted{"$7FFFFFFF", 2147483647},
-                    Accepted{"2147483647", 2147483647},
-                    Accepted{"-2147483648", -2147483647 - 1},
+                    Accepted{"2147483647", 2147483647}, Accepted{"-2147483648", -2147483647 - 1},
                     Accepted{"00000000000000000000012", 12}));
 
 class StrToIntRejects : public testing::TestWithParam<const char*> {};

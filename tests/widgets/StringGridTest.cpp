@@ -6,7 +6,8 @@ using platform::TStringGrid;
 
 namespace {
 
-// Three columns (the first fixed) of ten rows, five rows high: cell pitch 41x17.
+// Three columns (the first fixed) of ten rows, five rows high: cell pitch 41x17. Not shown, as
+// the window sets its grid up before it appears.
 class Grid : public testing::Test {
 protected:
     void SetUp() override {
@@ -14,7 +15,6 @@ protected:
         grid.setDefaultColWidth(40);
         grid.setDefaultRowHeight(16);
         grid.resize(140, 5 * 17 - 1);
-        grid.show();
     }
     TStringGrid grid{3, 10};
 };
