@@ -69,8 +69,8 @@ void widenToCaption(platform::TLabel* label) {
 
 QFont windowFont() {
     QFont font;
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
-                      "DejaVu Sans"});
+    font.setFamilies(
+        {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
     font.setPixelSize(11);
     return font;
 }
@@ -105,8 +105,8 @@ void TForm1::createControls() {
     Bevel3 = place(new platform::TBevel(this), 312, 8, 113, 49);
     Bevel3->setHint("Klikni me za Refresh komunikacije");
 
-    SpeedButton2 = place(makeGlyphButton("Read EEprom", app::ReadEepromGlyph(), this), 240, 336,
-                         105, 22);
+    SpeedButton2 =
+        place(makeGlyphButton("Read EEprom", app::ReadEepromGlyph(), this), 240, 336, 105, 22);
     SpeedButton4 = place(makeGlyphButton("Save bin", app::SaveFileGlyph(), this), 152, 360, 81, 22);
 
     Gauge1 = place(new platform::TGauge(this), 352, 336, 81, 17);
@@ -116,8 +116,8 @@ void TForm1::createControls() {
     Gauge1->hide();
 
     SpeedButton7 = place(makeGlyphButton("Load bin", app::LoadFileGlyph(), this), 152, 336, 81, 22);
-    SpeedButton8 = place(makeGlyphButton("Write EEprom", app::WriteEepromGlyph(), this), 240, 360,
-                         105, 22);
+    SpeedButton8 =
+        place(makeGlyphButton("Write EEprom", app::WriteEepromGlyph(), this), 240, 360, 105, 22);
 
     SpeedButton9 = place(new platform::TSpeedButton("Lock", this), 160, 32, 113, 22);
     SpeedButton9->setFlat(true);
@@ -132,7 +132,8 @@ void TForm1::createControls() {
     Image1 = place(new platform::TImage(this), 336, 16, 65, 17);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip("Osvezi komunikaciju");
-    connect(Image1, &platform::TImage::clicked, this, [this] { guarded([this] { Image1Click(); }); });
+    connect(Image1, &platform::TImage::clicked, this,
+            [this] { guarded([this] { Image1Click(); }); });
 
     Bevel4 = place(new platform::TBevel(this), 8, 8, 113, 385);
 
@@ -222,8 +223,8 @@ void TForm1::createControls() {
 }
 
 void TForm1::setTabOrder() {
-    const QWidget* const order[] = {TrackBar1, Button3,  Edit1,     StringGrid1, TrackBar2,
-                                    Edit2,     Button1,  TrackBar3, CheckBox1,   ComboBox1};
+    const QWidget* const order[] = {TrackBar1, Button3, Edit1,     StringGrid1, TrackBar2,
+                                    Edit2,     Button1, TrackBar3, CheckBox1,   ComboBox1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
     }

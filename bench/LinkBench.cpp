@@ -65,8 +65,8 @@ int main() {
     const devlink::Wire wire{smallPort, os, devlink::Com2Base};
     devlink::InitUart(smallPort, devlink::Com2Base);
 
-    std::printf("%-22s %5s %10s %10s %10s %8s\n", "operation", "runs", "nominal ms",
-                "median", "p99", "target");
+    std::printf("%-22s %5s %10s %10s %10s %8s\n", "operation", "runs", "nominal ms", "median",
+                "p99", "target");
     int failedProbes = 0;
     reportRatio("probe", 20.0, 100, [&] {
         failedProbes += devlink::ProbeExchange(wire) == devlink::ProbeAnswer ? 0 : 1;

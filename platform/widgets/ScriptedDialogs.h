@@ -20,8 +20,8 @@ public:
     };
 
     std::vector<Shown> shown;
-    std::deque<bool> answers;      // next confirmation answers, front first
-    bool defaultAnswer = false;    // when the script has run out
+    std::deque<bool> answers;    // next confirmation answers, front first
+    bool defaultAnswer = false;  // when the script has run out
     // Runs while each box "waits" for the operator, e.g. to let timer ticks happen.
     std::function<void()> whileWaiting;
 

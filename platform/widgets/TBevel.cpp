@@ -1,4 +1,5 @@
 #include "platform/widgets/TBevel.h"
+#include "platform/widgets/Frame.h"
 
 #include <QPainter>
 
@@ -11,12 +12,7 @@ TBevel::TBevel(QWidget* parent) : QWidget(parent) {
 void TBevel::paintEvent(QPaintEvent*) {
     const QRect box = rect();
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawLine(box.topLeft(), box.topRight());
-    painter.drawLine(box.topLeft(), box.bottomLeft());
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawLine(box.bottomLeft(), box.bottomRight());
-    painter.drawLine(box.topRight(), box.bottomRight());
+    drawFrame(painter, box, palette().color(QPalette::Dark), palette().color(QPalette::Light));
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/Frame.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -8,17 +9,6 @@ namespace platform {
 namespace {
 
 constexpr int glyphSpacing = 4;
-
-// A 1 px frame lit from the top left when raised, from the bottom right when sunken.
-void drawFrame(QPainter& painter, const QRect& box, const QColor& topLeft,
-               const QColor& bottomRight) {
-    painter.setPen(topLeft);
-    painter.drawLine(box.topLeft(), box.topRight());
-    painter.drawLine(box.topLeft(), box.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(box.bottomLeft(), box.bottomRight());
-    painter.drawLine(box.topRight(), box.bottomRight());
-}
 
 }  // namespace
 
@@ -56,8 +46,9 @@ QSize TSpeedButton::sizeHint() const {
     int width = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
     int height = metrics.height();
     if (hasGlyph()) {
-        width += normal_.width() + (text().isEmpty() ? 0 : glyphSpacing);
-        height = std::max(height, normal_.height());
+        const QSize glyph = normal_.deviceIndependentSize().toSize();
+        width += glyph.width() + (text().isEmpty() ? 0 : glyphSpacing);
+        height = std::max(height, glyph.height());
     }
     return QSize(width + 12, height + 6);
 }

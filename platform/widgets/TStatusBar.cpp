@@ -1,4 +1,5 @@
 #include "platform/widgets/TStatusBar.h"
+#include "platform/widgets/Frame.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -64,12 +65,7 @@ void TStatusBar::paintEvent(QPaintEvent*) {
         if (box.width() < 2 || box.height() < 2) {
             continue;
         }
-        painter.setPen(dark);
-        painter.drawLine(box.topLeft(), box.topRight());
-        painter.drawLine(box.topLeft(), box.bottomLeft());
-        painter.setPen(light);
-        painter.drawLine(box.bottomLeft(), box.bottomRight());
-        painter.drawLine(box.topRight(), box.bottomRight());
+        drawFrame(painter, box, dark, light);
 
         const QRect textArea = box.adjusted(textMargin, 1, -textMargin, -1);
         painter.setPen(palette().color(QPalette::WindowText));

@@ -1,4 +1,5 @@
 #include "platform/widgets/TStringGrid.h"
+#include "platform/widgets/Frame.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -146,12 +147,8 @@ void TStringGrid::paintEvent(QPaintEvent*) {
             QColor text = toQColor(textColor_);
             if (fixed) {
                 painter.fillRect(box, toQColor(fixedColor_));
-                painter.setPen(pal.color(QPalette::Light));
-                painter.drawLine(box.topLeft(), box.topRight());
-                painter.drawLine(box.topLeft(), box.bottomLeft());
-                painter.setPen(pal.color(QPalette::Dark));
-                painter.drawLine(box.bottomLeft(), box.bottomRight());
-                painter.drawLine(box.topRight(), box.bottomRight());
+                platform::drawFrame(painter, box, pal.color(QPalette::Light),
+                                    pal.color(QPalette::Dark));
             } else if (current) {
                 painter.fillRect(box, pal.color(QPalette::Active, QPalette::Highlight));
                 text = pal.color(QPalette::Active, QPalette::HighlightedText);

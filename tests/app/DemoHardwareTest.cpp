@@ -27,7 +27,8 @@ TEST(DemoHardware, TheUnitAnswersOnCom2AndNothingOnCom1) {
     ASSERT_TRUE(smallPort.Open());
     for (std::uint16_t base : {devlink::Com1Base, devlink::Com2Base}) {
         devlink::InitUart(smallPort, base);
-        const bool connected = devlink::ProbeExchange({smallPort, os, base}) == devlink::ProbeAnswer;
+        const bool connected =
+            devlink::ProbeExchange({smallPort, os, base}) == devlink::ProbeAnswer;
         EXPECT_EQ(connected, base == devlink::Com2Base);
     }
 }

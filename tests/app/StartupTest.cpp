@@ -50,7 +50,10 @@ TEST_P(StartupFamily, NamesTheDriverAndCopiesItIntoTheSystemDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Startup, StartupFamily,
                          ::testing::Values(FamilyCase{1, "smport.vxd", "Win95/98 Os"},
-                                           FamilyCase{2, "smport.sys", "Win NT Os"}));
+                                           FamilyCase{2, "smport.sys", "Win NT Os"}),
+                         [](const auto& info) {
+                             return "Platform" + std::to_string(info.param.platformId);
+                         });
 
 TEST(Startup, OtherPlatformCopiesANamelessDriverAndClosesWhenThatFails) {
     FormBench bench;
@@ -158,8 +161,8 @@ TEST(Startup, SilentUnitStillGetsTheUartProgrammed) {
 
 TEST(Startup, PortListErrorEndsTheStartupAtItsStep) {
     FormBench bench;
-    bench.os.registry.keys["HARDWARE\\DEVICEMAP\\SERIALCOMM"] = {
-        {"\\Device\\Serial0", "COM1"}, {"\\Device\\Odd", std::nullopt}};
+    bench.os.registry.keys["HARDWARE\\DEVICEMAP\\SERIALCOMM"] = {{"\\Device\\Serial0", "COM1"},
+                                                                 {"\\Device\\Odd", std::nullopt}};
     TForm1& form = bench.start();
     ASSERT_EQ(bench.dialogs.shown.size(), 1u);
     EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Exception);

@@ -21,7 +21,7 @@ struct ControlRow {
     QString text;  // caption, text or label; empty when the control has none
 };
 
-#define CONTROL(member) #member, [](TForm1& f) -> QWidget* { return f.member; }
+#define CONTROL(member) #member, [](TForm1 & f) -> QWidget* { return f.member; }
 
 // Every visible control, in creation order.
 const ControlRow controlRows[] = {
@@ -222,21 +222,21 @@ TEST_F(WindowLayout, HintsCursorsAndGlyphs) {
     EXPECT_TRUE(form.SpeedButton9->font().bold());
     EXPECT_EQ(form.SpeedButton9->palette().color(QPalette::ButtonText), QColor(0, 0, 0xFF));
 
-    for (platform::TSpeedButton* button : {form.SpeedButton2, form.SpeedButton4,
-                                           form.SpeedButton7, form.SpeedButton8}) {
+    for (platform::TSpeedButton* button :
+         {form.SpeedButton2, form.SpeedButton4, form.SpeedButton7, form.SpeedButton8}) {
         EXPECT_TRUE(button->hasGlyph()) << button->text().toStdString();
         EXPECT_FALSE(button->isFlat());
     }
-    for (platform::TSpeedButton* area : {form.SpeedButton3, form.SpeedButton5, form.SpeedButton6,
-                                         form.SpeedButton10, form.SpeedButton11,
-                                         form.SpeedButton12}) {
+    for (platform::TSpeedButton* area :
+         {form.SpeedButton3, form.SpeedButton5, form.SpeedButton6, form.SpeedButton10,
+          form.SpeedButton11, form.SpeedButton12}) {
         EXPECT_TRUE(area->isFlat());
         EXPECT_FALSE(area->hasGlyph());
         EXPECT_EQ(area->cursor().shape(), Qt::PointingHandCursor);
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             form.SpeedButton2, form.SpeedButton4, form.SpeedButton7, form.SpeedButton8,
-             form.SpeedButton9, form.Image1}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{form.SpeedButton2, form.SpeedButton4, form.SpeedButton7,
+                                         form.SpeedButton8, form.SpeedButton9, form.Image1}) {
         EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
     }
     EXPECT_FALSE(form.Image2->picture().isNull());
@@ -246,10 +246,9 @@ TEST_F(WindowLayout, HintsCursorsAndGlyphs) {
 
 TEST_F(WindowLayout, FocusMovesThroughTheTabOrder) {
     TForm1& form = *bench.form;
-    const std::vector<QWidget*> order = {form.TrackBar1, form.Button3,   form.Edit1,
-                                         form.StringGrid1, form.TrackBar2, form.Edit2,
-                                         form.Button1,   form.TrackBar3, form.CheckBox1,
-                                         form.ComboBox1};
+    const std::vector<QWidget*> order = {
+        form.TrackBar1, form.Button3, form.Edit1,     form.StringGrid1, form.TrackBar2,
+        form.Edit2,     form.Button1, form.TrackBar3, form.CheckBox1,   form.ComboBox1};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget* next = order[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus || !(next->focusPolicy() & Qt::TabFocus)) {
@@ -257,9 +256,9 @@ TEST_F(WindowLayout, FocusMovesThroughTheTabOrder) {
         }
         EXPECT_EQ(next, order[i + 1]) << i;
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             form.SpeedButton2, form.SpeedButton9, form.SpeedButton3, form.StatusBar1,
-             form.StaticText1, form.StaticText2}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{form.SpeedButton2, form.SpeedButton9, form.SpeedButton3,
+                                         form.StatusBar1, form.StaticText1, form.StaticText2}) {
         EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus);
     }
 }

@@ -11,9 +11,8 @@ const std::string SerialComm = "HARDWARE\\DEVICEMAP\\SERIALCOMM";
 
 TEST(FillPortList, ReplacesTheEntriesWithThePortNamesInEnumerationOrder) {
     platform::ScriptedOs os;
-    os.registry.keys[SerialComm] = {{"\\Device\\Serial1", "COM2"},
-                                    {"\\Device\\Serial0", "COM1"},
-                                    {"\\Device\\Empty", ""}};
+    os.registry.keys[SerialComm] = {
+        {"\\Device\\Serial1", "COM2"}, {"\\Device\\Serial0", "COM1"}, {"\\Device\\Empty", ""}};
     std::vector<std::string> entries{"old"};
     devlink::FillPortList(os, entries);
     EXPECT_EQ(entries, (std::vector<std::string>{"COM2", "COM1", ""}));
