@@ -92,6 +92,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     move(184, 55);
     createControls();
     setTabOrder();
+    connectHandlers();
 }
 
 TForm1::~TForm1() = default;
@@ -132,9 +133,6 @@ void TForm1::createControls() {
     Image1 = place(new platform::TImage(this), 336, 16, 65, 17);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip("Osvezi komunikaciju");
-    connect(Image1, &platform::TImage::clicked, this,
-            [this] { guarded([this] { Image1Click(); }); });
-
     Bevel4 = place(new platform::TBevel(this), 8, 8, 113, 385);
 
     SpeedButton3 = place(makeClickArea(this), 234, 107, 42, 42);
@@ -230,6 +228,18 @@ void TForm1::setTabOrder() {
     }
 }
 
+void TForm1::connectHandlers() {
+    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(Image1, &platform::TImage::clicked, &TForm1::Image1Click);
+    on(SpeedButton4, &platform::TSpeedButton::clicked, &TForm1::SpeedButton4Click);
+    on(SpeedButton7, &platform::TSpeedButton::clicked, &TForm1::SpeedButton7Click);
+    on(SpeedButton2, &platform::TSpeedButton::clicked, &TForm1::SpeedButton2Click);
+    on(SpeedButton8, &platform::TSpeedButton::clicked, &TForm1::SpeedButton8Click);
+}
+
 devlink::Wire TForm1::wire() {
     return {SmallPort1, os_, PortBase};
 }
@@ -270,9 +280,11 @@ void TForm1::activateOnce() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    bool closes = false;
-    guarded([&] { closes = FormClose(); });
-    event->setAccepted(closes);
+    event->ignore();
+    guarded([&] {
+        FormClose();
+        event->accept();
+    });
 }
 
 void TForm1::FormActivate() {
@@ -343,11 +355,8 @@ void TForm1::Image1Click() {
     ProbeLink();
 }
 
-bool TForm1::FormClose() {
-    if (!OfferPatternSave()) {
-        return false;
-    }
+void TForm1::FormClose() {
+    OfferPatternSave();
     devlink::SendKeypadUnlock(wire());
     os_.releaseComDevice(ComHandle);
-    return true;
 }

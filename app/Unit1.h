@@ -99,14 +99,19 @@ public:
 
     // Start-up: once, on the window's first activation.
     void FormActivate();
-    // Close sequence; false refuses the close.
-    bool FormClose();
+    // Close sequence. A file error while saving ends it early, and the window stays open.
+    void FormClose();
     void Image1Click();
     void ProbeLink();
     void FillPortList();
+
     void RefreshPatternGrid();
-    // First step of the close sequence: offer to save the pattern file. False abandons the close.
-    bool OfferPatternSave();
+    void SpeedButton4Click();  // Save bin
+    void SpeedButton7Click();  // Load bin
+    void SpeedButton2Click();  // Read EEprom
+    void SpeedButton8Click();  // Write EEprom
+    // First step of the close sequence.
+    void OfferPatternSave();
 
 protected:
     bool event(QEvent* event) override;
@@ -116,6 +121,8 @@ protected:
 private:
     void activateOnce();
     void createControls();
+    void connectHandlers();
+    void showFileName(const QString& prefix, const QString& fileName);
     void setTabOrder();
     devlink::Wire wire();
     // Runs a handler; an error that ends it early is shown by the default error box.

@@ -11,8 +11,3 @@ void TForm1::RefreshPatternGrid() {
         StringGrid1->setCell(0, r, QString::fromStdString(patterns::CellText(r)));
     }
 }
-
-bool TForm1::OfferPatternSave() {
-    // Pattern files cannot be saved yet: nothing to offer, nothing that can fail.
-    return true;
-}

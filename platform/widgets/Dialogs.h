@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/widgets/TFileDialog.h"
+
 namespace platform {
 
 // Every modal box the program shows. All are centred on the screen.
@@ -17,6 +19,9 @@ public:
     // The default handler's box for an error that ended a handler: the application title as
     // caption, error icon, OK, the text after DefaultErrorText.
     virtual void showException(const QString& message) = 0;
+    // A file dialog opened with the name and filter last confirmed in it. Confirming stores the
+    // chosen name and filter and returns true; a cancel changes neither.
+    virtual bool execute(TFileDialog& dialog, FileDialogKind kind) = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/widgets/QtDialogs.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -61,6 +62,55 @@ void QtDialogs::showError(const QString& text) {
 void QtDialogs::showException(const QString& message) {
     showOk(QMessageBox::Critical, QCoreApplication::applicationName(),
            QString::fromStdString(DefaultErrorText(message.toStdString())));
+}
+
+bool QtDialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
+    QFileDialog box;
+    box.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                   : QFileDialog::AcceptOpen);
+    // A typed name of a file that does not exist is accepted; opening it reports the error.
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = toQtNameFilters(dialog.filter);
+    box.setNameFilters(filters);
+    if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size()) {
+        box.selectNameFilter(filters.at(dialog.filterIndex - 1));
+    }
+    box.setDefaultSuffix(toQtDefaultSuffix(dialog.defaultExt));
+    if (!dialog.fileName.isEmpty()) {
+        box.selectFile(dialog.fileName);
+    }
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
+        return false;
+    }
+    dialog.fileName = box.selectedFiles().front();
+    dialog.filterIndex = int(filters.indexOf(box.selectedNameFilter())) + 1;
+    return true;
+}
+
+QStringList toQtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(';', ' ');
+        if (patterns == "*.*") {
+            patterns = "*";
+        }
+        filters.append(parts.at(i) + " (" + patterns + ")");
+    }
+    return filters;
+}
+
+QString toQtDefaultSuffix(const QString& defaultExt) {
+    QString suffix = defaultExt;
+    if (suffix.startsWith("*")) {
+        suffix.remove(0, 1);
+    }
+    if (suffix.startsWith(".")) {
+        suffix.remove(0, 1);
+    }
+    return suffix;
 }
 
 }  // namespace platform

@@ -41,6 +41,26 @@ void ScriptedDialogs::showException(const QString& message) {
     waitFor(whileWaiting);
 }
 
+bool ScriptedDialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
+    shown.push_back({kind == FileDialogKind::Save ? Shown::Kind::SaveFile : Shown::Kind::OpenFile,
+                     dialog.fileName});
+    waitFor(whileWaiting);
+    std::optional<QString> answer;
+    if (!fileAnswers.empty()) {
+        answer = fileAnswers.front();
+        fileAnswers.pop_front();
+    }
+    if (!answer) {
+        return false;
+    }
+    dialog.fileName = *answer;
+    if (!filterAnswers.empty()) {
+        dialog.filterIndex = filterAnswers.front();
+        filterAnswers.pop_front();
+    }
+    return true;
+}
+
 std::vector<QString> ScriptedDialogs::texts() const {
     std::vector<QString> result;
     result.reserve(shown.size());

@@ -3,6 +3,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/widgets/Dialogs.h"
@@ -13,15 +14,19 @@ namespace platform {
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        enum class Kind { Message, Confirm, Error, Exception };
+        enum class Kind { Message, Confirm, Error, Exception, OpenFile, SaveFile };
         Kind kind;
-        QString text;  // as the box shows it
+        QString text;  // as the box shows it; for a file dialog the name it opens with
         bool operator==(const Shown&) const = default;
     };
 
     std::vector<Shown> shown;
     std::deque<bool> answers;    // next confirmation answers, front first
     bool defaultAnswer = false;  // when the script has run out
+    // Next file dialog answers, front first: a name confirms it, nullopt cancels. Cancels
+    // when the script has run out. filterAnswers picks the filter (1-based) along with a name.
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<int> filterAnswers;
     // Runs while each box "waits" for the operator, e.g. to let timer ticks happen.
     std::function<void()> whileWaiting;
 
@@ -29,6 +34,7 @@ public:
     bool confirm(const QString& text) override;
     void showError(const QString& text) override;
     void showException(const QString& message) override;
+    bool execute(TFileDialog& dialog, FileDialogKind kind) override;
 
     // The texts shown, in order, whatever their kind.
     std::vector<QString> texts() const;

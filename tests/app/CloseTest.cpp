@@ -25,7 +25,8 @@ TEST(Close, AfterAFailedClaimStillUnlocksAndReleasesTheInvalidHandle) {
     EXPECT_TRUE(form.close());
     EXPECT_EQ(bench.trace.str(), "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5");
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{platform::InvalidHandle});
-    EXPECT_TRUE(bench.dialogs.shown.empty());
+    EXPECT_EQ(bench.dialogs.texts(),
+              std::vector<QString>{"Da li hoces snimanje Laser pattern fajla?"});
 }
 
 TEST(Close, DestroyingTheWindowReleasesThePortAccess) {

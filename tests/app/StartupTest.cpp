@@ -65,10 +65,11 @@ TEST(Startup, OtherPlatformCopiesANamelessDriverAndClosesWhenThatFails) {
     EXPECT_EQ(form.StatusBar1->panelText(1), "");
     ASSERT_EQ(bench.os.copies.size(), 1u);
     EXPECT_EQ(bench.os.copies[0].source, "C:\\Zentrova\\");
-    ASSERT_EQ(bench.dialogs.shown.size(), 1u);
+    ASSERT_EQ(bench.dialogs.shown.size(), 2u);
     EXPECT_EQ(bench.dialogs.shown[0],
               (platform::ScriptedDialogs::Shown{
                   Kind::Message, "Kopiranje drajvera  u C:\\WINDOWS\\SYSTEM\\ neuspeno"}));
+    EXPECT_EQ(bench.dialogs.shown[1].text, "Da li hoces snimanje Laser pattern fajla?");
     // The close sequence ran: its unlock frame went to a port access that is not open.
     EXPECT_FALSE(form.SmallPort1.Opened());
     EXPECT_EQ(bench.trace.str(), "p5 p5 p5");
@@ -98,7 +99,9 @@ TEST(Startup, ASystemDirectoryTooLongForItsBufferCountsAsNone) {
 TEST(Startup, DriverOpenFailureShowsItsMessageAndCloses) {
     FormBench bench;
     TForm1& form = bench.start(std::make_unique<RefusingBackend>());
-    ASSERT_EQ(bench.dialogs.texts(), std::vector<QString>{"Otvaranje drajvera neuspesno"});
+    ASSERT_EQ(bench.dialogs.texts(),
+              (std::vector<QString>{"Otvaranje drajvera neuspesno",
+                                    "Da li hoces snimanje Laser pattern fajla?"}));
     EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Message);
     EXPECT_EQ(bench.os.sleeps, (std::vector<unsigned>{5, 5, 5}));
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{0});

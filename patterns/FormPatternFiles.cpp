@@ -1,0 +1,40 @@
+#include <QFile>
+
+#include "app/Unit1.h"
+#include "patterns/FileNameDisplay.h"
+#include "patterns/PatternFile.h"
+
+namespace {
+
+std::string localPath(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
+}  // namespace
+
+void TForm1::showFileName(const QString& prefix, const QString& fileName) {
+    Label4->setCaption(prefix +
+                       QString::fromStdString(patterns::DisplayedFileName(fileName.toStdString())));
+    Label4->setHint(fileName);
+}
+
+void TForm1::SpeedButton4Click() {
+    if (dialogs_.execute(SaveDialog1, platform::FileDialogKind::Save)) {
+        patterns::SavePatternFile(localPath(SaveDialog1.fileName), PatternImage);
+    }
+    showFileName("File Saved: ", SaveDialog1.fileName);
+}
+
+void TForm1::SpeedButton7Click() {
+    if (dialogs_.execute(OpenDialog1, platform::FileDialogKind::Open)) {
+        patterns::LoadPatternFile(localPath(OpenDialog1.fileName), PatternImage);
+        RefreshPatternGrid();
+    }
+    showFileName("File Open: ", OpenDialog1.fileName);
+}
+
+void TForm1::OfferPatternSave() {
+    if (dialogs_.confirm("Da li hoces snimanje Laser pattern fajla?")) {
+        SpeedButton4Click();
+    }
+}

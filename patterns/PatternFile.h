@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "patterns/PatternImage.h"
+
+namespace patterns {
+
+// A pattern file is the 128 bytes of the image, byte 0 first, nothing else. Both throw
+// platform::EInOutError.
+
+// Replaces the file with the image.
+void SavePatternFile(const std::string& path, const PatternImage& image);
+// Reads up to 128 bytes into the image from byte 0 on: a shorter file replaces only what it
+// holds, a longer one gives its first 128 bytes. After an error the image keeps what was read.
+void LoadPatternFile(const std::string& path, PatternImage& image);
+
+}  // namespace patterns

@@ -1,0 +1,118 @@
+#include "platform/os/BinaryFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+// The codes and texts the program has always shown for these.
+constexpr int FileNotFound = 2;
+constexpr int InvalidFilename = 3;
+constexpr int TooManyOpenFiles = 4;
+constexpr int AccessDenied = 5;
+
+int openOrThrow(const std::string& path, int flags) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EINTR) {
+            throw fileError(errno);
+        }
+    }
+}
+
+}  // namespace
+
+EInOutError fileError(int systemError) {
+    switch (systemError) {
+        case ENOENT:
+            return {FileNotFound, "File not found"};
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+        case EINVAL:
+            return {InvalidFilename, "Invalid filename"};
+        case EMFILE:
+        case ENFILE:
+            return {TooManyOpenFiles, "Too many open files"};
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+            return {AccessDenied, "File access denied"};
+        default:
+            return {systemError, "I/O error " + std::to_string(systemError)};
+    }
+}
+
+BinaryFile BinaryFile::create(const std::string& path) {
+    return BinaryFile(openOrThrow(path, O_RDWR | O_CREAT | O_TRUNC));
+}
+
+BinaryFile BinaryFile::openExisting(const std::string& path) {
+    return BinaryFile(openOrThrow(path, O_RDWR));
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+BinaryFile::~BinaryFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::size_t BinaryFile::read(std::uint8_t* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd_, buffer + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw fileError(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+void BinaryFile::write(const std::uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw fileError(errno);
+        }
+        // A write that stores nothing and reports nothing would loop forever.
+        if (n == 0) {
+            throw EInOutError(0, "Disk write error: the file was not written completely");
+        }
+        done += std::size_t(n);
+    }
+}
+
+void BinaryFile::close() {
+    const int fd = fd_;
+    fd_ = -1;
+    // Linux releases the descriptor even when close reports an error, so it is never retried.
+    if (::close(fd) != 0 && errno != EINTR) {
+        throw fileError(errno);
+    }
+}
+
+}  // namespace platform
