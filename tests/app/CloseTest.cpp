@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FormBench.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -45,6 +46,66 @@ TEST(Close, DestroyingTheWindowReleasesThePortAccess) {
     EXPECT_FALSE(closed);
     bench.form.reset();
     EXPECT_TRUE(closed);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const SaveQuestion = "Da li hoces snimanje Laser pattern fajla?";
+const char* const Unlock = "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5";
+
+struct SaveAnswer {
+    const char* name;
+    bool yes;
+    bool confirmName;
+};
+
+class CloseSaveQuestion : public ::testing::TestWithParam<SaveAnswer> {};
+
+TEST_P(CloseSaveQuestion, OnlyYesSavesAndTheCloseGoesOnEitherWay) {
+    FormBench bench;
+    TempDir dir;
+    TForm1& form = bench.start();
+    form.PatternImage.fill(77);
+    bench.trace.clear();
+    bench.dialogs.answers.push_back(GetParam().yes);
+    if (GetParam().confirmName) {
+        bench.dialogs.fileAnswers.push_back(QString::fromStdString(dir.file("at-close.bin")));
+    }
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(bench.dialogs.shown.front().text, SaveQuestion);
+    EXPECT_EQ(bench.dialogs.shown.size(), GetParam().yes ? 2u : 1u);
+    EXPECT_EQ(TempDir::read(dir.file("at-close.bin")), GetParam().yes && GetParam().confirmName
+                                                           ? std::vector<std::uint8_t>(128, 77)
+                                                           : std::vector<std::uint8_t>{});
+    EXPECT_EQ(bench.trace.str(), Unlock);
+    EXPECT_TRUE(bench.os.heldDevices().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, CloseSaveQuestion,
+                         ::testing::Values(SaveAnswer{"YesAndSave", true, true},
+                                           SaveAnswer{"YesThenCancel", true, false},
+                                           SaveAnswer{"No", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Close, AFailingSaveKeepsTheWindowOpenAndAsksAgainNextTime) {
+    FormBench bench;
+    TForm1& form = bench.start();
+    bench.trace.clear();
+    bench.dialogs.answers = {true};
+    bench.dialogs.fileAnswers.push_back("/tmp/zentrova-no-such-dir/x.bin");
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(bench.dialogs.texts(), (std::vector<QString>{SaveQuestion, "", "File not found."}));
+    EXPECT_EQ(bench.trace.str(), "");
+    EXPECT_TRUE(bench.os.releases.empty());
+    EXPECT_TRUE(form.isVisible());
+
+    bench.dialogs.shown.clear();
+    bench.dialogs.answers = {false};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{SaveQuestion});
+    EXPECT_EQ(bench.trace.str(), Unlock);
 }
 
 }  // namespace

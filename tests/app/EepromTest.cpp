@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <tuple>
+
+#include "platform/widgets/Colors.h"
+#include "tests/support/FormBench.h"
+
+namespace {
+
+using Kind = platform::ScriptedDialogs::Shown::Kind;
+
+const char* const ReadQuestion = "Sigurno hoces Citanje EEPROMA?";
+const char* const WriteQuestion = "Sigurno hoces programiranje?";
+const char* const VerifyFailed = "Verifikacija NEUSPESNA!! Ponovi programiranje. ";
+
+// What the operator sees of a transfer at one moment.
+struct Look {
+    bool gaugeShown;
+    platform::TColor color;
+    QString label;
+    bool operator==(const Look&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Look& look) {
+    return out << (look.gaugeShown ? "shown " : "hidden ") << std::hex << look.color << " '"
+               << look.label.toStdString() << "'";
+}
+
+class Eeprom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bench.start();
+        bench.trace.clear();
+        bench.com2.advance();
+        bench.unit.frames.clear();
+        // Watch the gauge at every pause of the transfer.
+        bench.os.onSleep = [this](unsigned ms) {
+            bench.trace.pause(ms);
+            TForm1& form = *bench.form;
+            const Look look{form.Gauge1->isVisible(), form.Gauge1->foreColor(),
+                            form.Label5->isVisible() ? form.Label5->caption() : QString()};
+            if (looks.empty() || !(looks.back() == look)) {
+                looks.push_back(look);
+            }
+            percents.push_back(form.Gauge1->percent());
+        };
+    }
+    TForm1& form() { return *bench.form; }
+
+    FormBench bench;
+    std::vector<Look> looks;
+    std::vector<int> percents;
+};
+
+TEST_F(Eeprom, ReadFillsTheImageAndTheGridInTheGreenPhase) {
+    bench.dialogs.answers = {true};
+    QTest::mouseClick(form().SpeedButton2, Qt::LeftButton);
+
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{ReadQuestion});
+    EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Confirm);
+    EXPECT_EQ(form().PatternImage, bench.unit.eeprom);
+    for (int row : {0, 31, 63}) {
+        EXPECT_EQ(form().StringGrid1->cell(1, row), " " + QString::number(bench.unit.eeprom[row]));
+        EXPECT_EQ(form().StringGrid1->cell(2, row),
+                  " " + QString::number(bench.unit.eeprom[64 + row]));
+    }
+    EXPECT_EQ(looks, (std::vector<Look>{{true, platform::clGreen, "Citam EEPROM"}}));
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_FALSE(form().Gauge1->isVisible());
+    EXPECT_FALSE(form().Label5->isVisible());
+    EXPECT_EQ(bench.trace.events().size(), 128u * 10);
+}
+
+TEST_F(Eeprom, AUnitAnsweringFFShows255InEveryDataCell) {
+    bench.unit.faults.readReply = 0xFF;
+    bench.dialogs.answers = {true};
+    form().SpeedButton2Click();
+    for (int row = 0; row < 64; ++row) {
+        ASSERT_EQ(form().StringGrid1->cell(1, row), " 255") << row;
+        ASSERT_EQ(form().StringGrid1->cell(2, row), " 255") << row;
+    }
+}
+
+TEST_F(Eeprom, WriteThenVerifyLeavesTheUnitEqualToTheImage) {
+    for (std::size_t a = 0; a < 128; ++a) {
+        form().PatternImage[a] = std::uint8_t(0x55 ^ a);
+    }
+    const auto gridBefore = form().StringGrid1->cell(1, 5);
+    const int repaintsBefore = form().Gauge1->immediateRepaints();
+    bench.dialogs.answers = {true};
+    QTest::mouseClick(form().SpeedButton8, Qt::LeftButton);
+
+    EXPECT_EQ(bench.unit.eeprom, form().PatternImage);
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{WriteQuestion});
+    EXPECT_EQ(looks, (std::vector<Look>{{true, 0x00A00000, "Programiram"},
+                                        {true, platform::clYellow, "Verifikujem   "}}));
+    // 100 percent steps while writing, the colour change, then back to 0 and up to 100 again.
+    EXPECT_EQ(form().Gauge1->immediateRepaints() - repaintsBefore, 100 + 1 + 101);
+    EXPECT_FALSE(form().Gauge1->isVisible());
+    EXPECT_FALSE(form().Label5->isVisible());
+    EXPECT_EQ(form().StringGrid1->cell(1, 5), gridBefore);
+    EXPECT_NE(bench.trace.str().find("w2F8:7F p10 w2F8:2A p10 p100 r2FA:C1"), std::string::npos);
+}
+
+TEST_F(Eeprom, AForgetfulLastAddressGivesTheErrorOnceAfterAllReads) {
+    bench.unit.faults.forgetfulAddress = 127;
+    form().PatternImage = bench.unit.eeprom;
+    form().PatternImage[127] ^= 0xFF;
+    const auto image = form().PatternImage;
+    bench.dialogs.answers = {true};
+    form().SpeedButton8Click();
+    EXPECT_EQ(bench.dialogs.shown.size(), 2u);
+    EXPECT_EQ(bench.dialogs.shown[1],
+              (platform::ScriptedDialogs::Shown{Kind::Error, VerifyFailed}));
+    EXPECT_EQ(form().PatternImage, image);
+    // Every address was read back, the last one after the mismatch was already known.
+    bench.com2.advance();
+    ASSERT_EQ(bench.unit.frames.size(), 256u);
+    EXPECT_EQ(bench.unit.frames.back().bytes, (std::vector<std::uint8_t>{0x52, 0x7F, 0x00}));
+    EXPECT_FALSE(form().Gauge1->isVisible());
+}
+
+TEST_F(Eeprom, DecliningSendsNothingAndChangesNothing) {
+    form().PatternImage.fill(9);
+    const auto unitBefore = bench.unit.eeprom;
+    bench.dialogs.answers = {false, false};
+    form().SpeedButton2Click();
+    form().SpeedButton8Click();
+    EXPECT_EQ(bench.dialogs.texts(), (std::vector<QString>{ReadQuestion, WriteQuestion}));
+    EXPECT_EQ(bench.trace.str(), "");
+    EXPECT_EQ(form().PatternImage[0], 9);
+    EXPECT_EQ(bench.unit.eeprom, unitBefore);
+    EXPECT_FALSE(form().Gauge1->isVisible());
+    EXPECT_FALSE(form().Label5->isVisible());
+}
+
+TEST_F(Eeprom, NoEventRunsBetweenYesAndTheEnd) {
+    bool ran = false;
+    bool ranDuringTransfer = false;
+    // Queued while the question waits, as a click or a timer tick would be.
+    bench.dialogs.whileWaiting = [&] {
+        QMetaObject::invokeMethod(
+            qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    };
+    const auto watch = bench.os.onSleep;
+    bench.os.onSleep = [&](unsigned ms) {
+        watch(ms);
+        ranDuringTransfer = ranDuringTransfer || ran;
+    };
+    bench.dialogs.answers = {true};
+    form().SpeedButton8Click();
+    EXPECT_FALSE(ranDuringTransfer);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "tests/support/FormBench.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Kind = platform::ScriptedDialogs::Shown::Kind;
+
+class PatternFiles : public ::testing::Test {
+protected:
+    void SetUp() override { bench.start(); }
+    TForm1& form() { return *bench.form; }
+    void clickSave() { QTest::mouseClick(form().SpeedButton4, Qt::LeftButton); }
+    void clickLoad() { QTest::mouseClick(form().SpeedButton7, Qt::LeftButton); }
+    void answerFile(std::optional<QString> name) { bench.dialogs.fileAnswers.push_back(name); }
+    QString path(const char* name) const { return QString::fromStdString(dir.file(name)); }
+
+    FormBench bench;
+    TempDir dir;
+};
+
+TEST_F(PatternFiles, SaveThenLoadGivesTheSameBytesAndTheSameGrid) {
+    std::iota(form().PatternImage.begin(), form().PatternImage.end(), std::uint8_t{3});
+    form().RefreshPatternGrid();
+    const auto saved = form().PatternImage;
+    answerFile(path("show.bin"));
+    clickSave();
+    EXPECT_EQ(TempDir::read(dir.file("show.bin")),
+              std::vector<std::uint8_t>(saved.begin(), saved.end()));
+
+    form().PatternImage.fill(0);
+    form().RefreshPatternGrid();
+    answerFile(path("show.bin"));
+    clickLoad();
+    EXPECT_EQ(form().PatternImage, saved);
+    EXPECT_EQ(form().StringGrid1->cell(1, 0), " 3");
+    EXPECT_EQ(form().StringGrid1->cell(2, 63), " 130");
+    EXPECT_EQ(form().StringGrid1->cell(0, 63), " 63");
+}
+
+TEST_F(PatternFiles, AShortFileChangesOnlyWhatItHoldsAndBigValuesShowUnchanged) {
+    form().PatternImage.fill(50);
+    answerFile(QString::fromStdString(
+        dir.write("ten.bin", {200, 201, 202, 203, 204, 205, 206, 207, 208, 209})));
+    clickLoad();
+    for (int row = 0; row < 64; ++row) {
+        const QString m1 = row < 10 ? " " + QString::number(200 + row) : " 50";
+        EXPECT_EQ(form().StringGrid1->cell(1, row), m1) << row;
+        EXPECT_EQ(form().StringGrid1->cell(2, row), " 50") << row;
+    }
+}
+
+TEST_F(PatternFiles, ALongFileGivesItsFirst128Bytes) {
+    std::vector<std::uint8_t> bytes(200);
+    std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
+    answerFile(QString::fromStdString(dir.write("long.bin", bytes)));
+    clickLoad();
+    EXPECT_TRUE(std::equal(form().PatternImage.begin(), form().PatternImage.end(), bytes.begin()));
+}
+
+TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
+    struct Case {
+        QString name;
+        bool save;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"/tmp/zentrova-no-such-dir/x.bin", false, "File not found."},
+        {ReadOnlyFile, false, "File access denied."},
+        {"/tmp/zentrova-no-such-dir/x.bin", true, "File not found."},
+        {ReadOnlyFile, true, "File access denied."},
+        {"/dev/full", true, "I/O error 28."},
+    };
+    form().PatternImage.fill(42);
+    form().RefreshPatternGrid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        bench.dialogs.shown.clear();
+        const QString label = form().Label4->caption();
+        answerFile(c.name);
+        c.save ? clickSave() : clickLoad();
+        ASSERT_EQ(bench.dialogs.shown.size(), 2u);
+        EXPECT_EQ(bench.dialogs.shown[1],
+                  (platform::ScriptedDialogs::Shown{Kind::Exception, c.box}));
+        EXPECT_EQ(form().Label4->caption(), label);
+        EXPECT_EQ(form().PatternImage[0], 42);
+        EXPECT_EQ(form().StringGrid1->cell(1, 0), " 42");
+    }
+}
+
+TEST_F(PatternFiles, Label4ShowsWhatTheDialogLastUsedHolds) {
+    // Nothing ever confirmed in the save dialog: its cancel shows no name, even after a load.
+    answerFile(QString::fromStdString(dir.write("a.bin", {1})));
+    clickLoad();
+    EXPECT_EQ(form().Label4->caption(), "File Open: a.bin");
+    EXPECT_EQ(form().Label4->hint(), path("a.bin"));
+    answerFile(std::nullopt);
+    clickSave();
+    EXPECT_EQ(form().Label4->caption(), "File Saved: ");
+    EXPECT_EQ(form().Label4->hint(), "");
+
+    answerFile(path("b.bin"));
+    clickSave();
+    EXPECT_EQ(form().Label4->caption(), "File Saved: b.bin");
+    answerFile(std::nullopt);
+    clickLoad();
+    EXPECT_EQ(form().Label4->caption(), "File Open: a.bin");
+    answerFile(std::nullopt);
+    clickSave();
+    EXPECT_EQ(form().Label4->caption(), "File Saved: b.bin");
+    EXPECT_EQ(form().Label4->hint(), path("b.bin"));
+
+    // Each dialog opened with its own last confirmed name.
+    std::vector<QString> opened;
+    for (const auto& shown : bench.dialogs.shown) {
+        opened.push_back(shown.text);
+    }
+    EXPECT_EQ(opened, (std::vector<QString>{"", "", "", path("a.bin"), path("b.bin")}));
+}
+
+TEST_F(PatternFiles, EachDialogKeepsItsOwnFilterAndACancelKeepsIt) {
+    bench.dialogs.filterAnswers.push_back(2);
+    answerFile(path("all"));
+    clickSave();
+    EXPECT_EQ(form().SaveDialog1.filterIndex, 2);
+    EXPECT_EQ(form().OpenDialog1.filterIndex, 1);
+    bench.dialogs.filterAnswers.push_back(1);
+    answerFile(std::nullopt);
+    clickSave();
+    EXPECT_EQ(form().SaveDialog1.filterIndex, 2);
+}
+
+}  // namespace
