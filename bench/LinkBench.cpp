@@ -9,6 +9,7 @@
 
 #include "link/Exchanges.h"
 #include "link/Uart.h"
+#include "patterns/EepromTransfer.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/portio/SimulatedPortBackend.h"
@@ -73,10 +74,16 @@ int main() {
     });
     int speed = 0;
     reportRatio("M1 speed frame", 15.0, 100, [&] { devlink::SendM1Speed(wire, speed++ % 100); });
+    patterns::PatternImage image{};
+    reportRatio("EEPROM read", 128 * 20.0, 3, [&] { patterns::ReadEeprom(wire, image, nullptr); });
+    int unverified = 0;
+    reportRatio("EEPROM write+verify", 128 * 30.0 + 100 + 128 * 20.0, 3, [&] {
+        unverified += patterns::WriteEeprom(wire, image, nullptr, nullptr).verified() ? 0 : 1;
+    });
     reportPause(os, 5, 200);
     reportPause(os, 10, 200);
-    if (failedProbes != 0) {
-        std::printf("%d probes were not answered\n", failedProbes);
+    if (failedProbes != 0 || unverified != 0) {
+        std::printf("%d probes not answered, %d writes not verified\n", failedProbes, unverified);
         return 1;
     }
     return 0;
