@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/QtTimerScheduler.h"
 
 // The program with a simulated laser unit on COM2: no hardware, rights or set-up needed.
 int main(int argc, char** argv) {
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     app::DemoHardware hardware;
     platform::LinuxOs os(hardware.comDevices());
     platform::QtDialogs dialogs;
-    TForm1 Form1({os, hardware.portBackend(), dialogs});
+    platform::QtTimerScheduler timers;
+    TForm1 Form1({os, hardware.portBackend(), dialogs, timers});
     Form1.show();
     return application.exec();
 }

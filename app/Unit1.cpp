@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <exception>
 
@@ -33,14 +34,14 @@ void setTextColor(QWidget* widget, TColor color) {
     widget->setPalette(palette);
 }
 
-QSlider* makeTrackBar(Qt::Orientation orientation, int minimum, int maximum, int position,
-                      QWidget* parent) {
-    auto* slider = new QSlider(orientation, parent);
-    slider->setRange(minimum, maximum);
-    slider->setValue(position);
-    slider->setSingleStep(1);
-    slider->setPageStep(2);
-    return slider;
+platform::TTrackBar* makeTrackBar(Qt::Orientation orientation, int minimum, int maximum,
+                                  int position, platform::TimerScheduler& timers, QWidget* parent) {
+    auto* trackBar = new platform::TTrackBar(orientation, timers, parent);
+    trackBar->setRange(minimum, maximum);
+    trackBar->setPosition(position);
+    trackBar->setSingleStep(1);
+    trackBar->setPageStep(2);
+    return trackBar;
 }
 
 platform::TSpeedButton* makeGlyphButton(const QString& caption, const app::Glyph& glyph,
@@ -81,7 +82,8 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     : QWidget(parent),
       SmallPort1(std::move(services.portBackend)),
       os_(services.os),
-      dialogs_(services.dialogs) {
+      dialogs_(services.dialogs),
+      timers_(services.timers) {
     setObjectName("Form1");
     setWindowTitle("Zentrova v2.5beta1 - Serial Communication");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -156,8 +158,7 @@ void TForm1::createControls() {
     Label3 = place(new platform::TLabel("Pattern", this), 136, 408, 34, 13);
     Label6 = place(new platform::TLabel("Select Serial port:", this), 336, 424, 83, 13);
 
-    TrackBar1 = place(makeTrackBar(Qt::Vertical, 0, 99, 50, this), 169, 93, 45, 145);
-    TrackBar1->setInvertedAppearance(true);
+    TrackBar1 = place(makeTrackBar(Qt::Vertical, 0, 99, 50, timers_, this), 169, 93, 45, 145);
     TrackBar1->setTickPosition(QSlider::TicksBothSides);
     TrackBar1->setTickInterval(5);
 
@@ -178,8 +179,7 @@ void TForm1::createControls() {
     StringGrid1->setTextColor(0x00404080);
     setBold(StringGrid1);
 
-    TrackBar2 = place(makeTrackBar(Qt::Vertical, 0, 99, 50, this), 312, 93, 45, 145);
-    TrackBar2->setInvertedAppearance(true);
+    TrackBar2 = place(makeTrackBar(Qt::Vertical, 0, 99, 50, timers_, this), 312, 93, 45, 145);
     TrackBar2->setTickPosition(QSlider::TicksBothSides);
     TrackBar2->setTickInterval(5);
 
@@ -189,11 +189,11 @@ void TForm1::createControls() {
     Button1 = place(new QPushButton("Send direct M2", this), 312, 272, 89, 25);
     StaticText2 = place(new QLabel("Automatic pattern", this), 16, 408, 87, 17);
 
-    TrackBar3 = place(makeTrackBar(Qt::Horizontal, 1, 60, 1, this), 128, 424, 185, 33);
+    TrackBar3 = place(makeTrackBar(Qt::Horizontal, 1, 60, 1, timers_, this), 128, 424, 185, 33);
     TrackBar3->setTickPosition(QSlider::TicksAbove);
     TrackBar3->setTickInterval(2);
 
-    CheckBox1 = place(new QCheckBox("Enable", this), 32, 424, 65, 17);
+    CheckBox1 = place(new platform::TCheckBox("Enable", this), 32, 424, 65, 17);
 
     ComboBox1 = place(new QComboBox(this), 337, 443, 97, 21);
     ComboBox1->setEditable(true);
@@ -207,8 +207,7 @@ void TForm1::createControls() {
     SaveDialog1 = {binFilter, "*.bin", QString(), 1};
     OpenDialog1 = {binFilter, "*.bin", QString(), 1};
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1 = new platform::TTimer(timers_, this);
 
     for (platform::TLabel* label : {Label1, Label4, Label5, Label2, Label3, Label6}) {
         widenToCaption(label);
@@ -238,6 +237,38 @@ void TForm1::connectHandlers() {
     on(SpeedButton7, &platform::TSpeedButton::clicked, &TForm1::SpeedButton7Click);
     on(SpeedButton2, &platform::TSpeedButton::clicked, &TForm1::SpeedButton2Click);
     on(SpeedButton8, &platform::TSpeedButton::clicked, &TForm1::SpeedButton8Click);
+
+    on(TrackBar1, &platform::TTrackBar::change, &TForm1::TrackBar1Change);
+    on(TrackBar2, &platform::TTrackBar::change, &TForm1::TrackBar2Change);
+    on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    Edit1->installEventFilter(this);
+    on(SpeedButton6, &platform::TSpeedButton::clicked, &TForm1::SpeedButton6Click);
+    on(SpeedButton12, &platform::TSpeedButton::clicked, &TForm1::SpeedButton12Click);
+    on(SpeedButton3, &platform::TSpeedButton::clicked, &TForm1::SpeedButton3Click);
+    on(SpeedButton5, &platform::TSpeedButton::clicked, &TForm1::SpeedButton5Click);
+    on(SpeedButton10, &platform::TSpeedButton::clicked, &TForm1::SpeedButton10Click);
+    on(SpeedButton11, &platform::TSpeedButton::clicked, &TForm1::SpeedButton11Click);
+    StringGrid1->onSelectCell = [this](int col, int row) {
+        bool allowed = true;
+        guarded([&] { allowed = StringGrid1SelectCell(col, row); });
+        return allowed;
+    };
+    on(SpeedButton9, &platform::TSpeedButton::clicked, &TForm1::SpeedButton9Click);
+    on(CheckBox1, &platform::TCheckBox::click, &TForm1::CheckBox1Click);
+    on(TrackBar3, &platform::TTrackBar::change, &TForm1::TrackBar3Change);
+    on(Timer1, &platform::TTimer::timer, &TForm1::Timer1Timer);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1 && text.at(0).unicode() < 0x80) {
+            const char key = static_cast<char>(text.at(0).unicode());
+            guarded([&] { Edit1KeyPress(key); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 devlink::Wire TForm1::wire() {

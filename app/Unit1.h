@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -19,6 +16,7 @@
 #include "platform/portio/TSmallPort.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TBevel.h"
+#include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TFileDialog.h"
 #include "platform/widgets/TGauge.h"
 #include "platform/widgets/TImage.h"
@@ -27,14 +25,19 @@
 #include "platform/widgets/TSpeedButton.h"
 #include "platform/widgets/TStatusBar.h"
 #include "platform/widgets/TStringGrid.h"
+#include "platform/widgets/TTimer.h"
+#include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/TimerScheduler.h"
 
 inline constexpr const char* ApplicationTitle = "Zentrova v2.5beta1";
 
-// What the window is given by its entry: the OS, the way to the I/O ports, and the boxes.
+// What the window is given by its entry: the OS, the way to the I/O ports, the boxes, and the
+// timers.
 struct FormServices {
     platform::Os& os;
     std::unique_ptr<platform::PortBackend> portBackend;
     platform::Dialogs& dialogs;
+    platform::TimerScheduler& timers;
 };
 
 // The program's one window.
@@ -71,23 +74,23 @@ public:
     platform::TLabel* Label2;
     platform::TLabel* Label3;
     platform::TLabel* Label6;
-    QSlider* TrackBar1;
+    platform::TTrackBar* TrackBar1;
     QPushButton* Button3;
     QLineEdit* Edit1;
     platform::TStatusBar* StatusBar1;
     platform::TStringGrid* StringGrid1;
-    QSlider* TrackBar2;
+    platform::TTrackBar* TrackBar2;
     QLabel* StaticText1;
     QLineEdit* Edit2;
     QPushButton* Button1;
     QLabel* StaticText2;
-    QSlider* TrackBar3;
-    QCheckBox* CheckBox1;
+    platform::TTrackBar* TrackBar3;
+    platform::TCheckBox* CheckBox1;
     QComboBox* ComboBox1;
     platform::TSmallPort SmallPort1;
     platform::TFileDialog SaveDialog1;
     platform::TFileDialog OpenDialog1;
-    QTimer* Timer1;
+    platform::TTimer* Timer1;
 
     // Program-wide state, zero until the start-up sets it.
     std::uint16_t PortBase = 0;
@@ -113,8 +116,27 @@ public:
     // First step of the close sequence.
     void OfferPatternSave();
 
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void Button3Click();  // Send direct M1
+    void Button1Click();  // Send direct M2
+    // A character typed into Edit1; Enter sends the typed speed. The key goes on to the box.
+    void Edit1KeyPress(char key);
+    void SpeedButton6Click();   // Stop M1
+    void SpeedButton12Click();  // Stop M2
+    void SpeedButton3Click();   // reverse M1
+    void SpeedButton5Click();   // reverse M1
+    void SpeedButton10Click();  // reverse M2
+    void SpeedButton11Click();  // reverse M2
+    bool StringGrid1SelectCell(int col, int row);
+    void SpeedButton9Click();  // keypad lock
+    void CheckBox1Click();
+    void TrackBar3Change();
+    void Timer1Timer();
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -129,7 +151,11 @@ private:
     template <class Handler>
     void guarded(Handler&& handler);
 
+    void reverse(platform::TTrackBar* trackBar);
+    void playRowSpeed(platform::TTrackBar* trackBar, int col, int row);
+
     platform::Os& os_;
     platform::Dialogs& dialogs_;
+    platform::TimerScheduler& timers_;
     bool activated_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/os/LinuxOs.h"
 #include "platform/portio/DirectPortBackend.h"
 #include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/QtTimerScheduler.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
 
     platform::LinuxOs os;
     platform::QtDialogs dialogs;
-    TForm1 Form1({os, std::make_unique<platform::DirectPortBackend>(), dialogs});
+    platform::QtTimerScheduler timers;
+    TForm1 Form1({os, std::make_unique<platform::DirectPortBackend>(), dialogs, timers});
     Form1.show();
     return application.exec();
 }

@@ -51,18 +51,18 @@ const ControlRow controlRows[] = {
     {CONTROL(Label2), "platform::TLabel", {216, 408, 68, 13}, true, "Period = 1 sek"},
     {CONTROL(Label3), "platform::TLabel", {136, 408, 34, 13}, true, "Pattern"},
     {CONTROL(Label6), "platform::TLabel", {336, 424, 83, 13}, true, "Select Serial port:"},
-    {CONTROL(TrackBar1), "QSlider", {169, 93, 45, 145}, true, ""},
+    {CONTROL(TrackBar1), "platform::TTrackBar", {169, 93, 45, 145}, true, ""},
     {CONTROL(Button3), "QPushButton", {168, 272, 89, 25}, true, "Send direct M1"},
     {CONTROL(Edit1), "QLineEdit", {168, 248, 33, 21}, true, "50"},
     {CONTROL(StatusBar1), "platform::TStatusBar", {0, 472, 442, 19}, true, ""},
     {CONTROL(StringGrid1), "platform::TStringGrid", {16, 40, 97, 337}, true, ""},
-    {CONTROL(TrackBar2), "QSlider", {312, 93, 45, 145}, true, ""},
+    {CONTROL(TrackBar2), "platform::TTrackBar", {312, 93, 45, 145}, true, ""},
     {CONTROL(StaticText1), "QLabel", {16, 12, 86, 17}, true, "EEPROM Paterni"},
     {CONTROL(Edit2), "QLineEdit", {312, 248, 33, 21}, true, "50"},
     {CONTROL(Button1), "QPushButton", {312, 272, 89, 25}, true, "Send direct M2"},
     {CONTROL(StaticText2), "QLabel", {16, 408, 87, 17}, true, "Automatic pattern"},
-    {CONTROL(TrackBar3), "QSlider", {128, 424, 185, 33}, true, ""},
-    {CONTROL(CheckBox1), "QCheckBox", {32, 424, 65, 17}, true, "Enable"},
+    {CONTROL(TrackBar3), "platform::TTrackBar", {128, 424, 185, 33}, true, ""},
+    {CONTROL(CheckBox1), "platform::TCheckBox", {32, 424, 65, 17}, true, "Enable"},
     {CONTROL(ComboBox1), "QComboBox", {337, 443, 97, 21}, true, "COM2"},
 };
 
@@ -138,11 +138,11 @@ TEST_F(WindowLayout, WindowIsFixedWithItsCaptionAndButtons) {
 
 TEST_F(WindowLayout, ControlSettingsStartAsDesigned) {
     TForm1& form = *bench.form;
-    for (QSlider* slider : {form.TrackBar1, form.TrackBar2}) {
+    for (platform::TTrackBar* slider : {form.TrackBar1, form.TrackBar2}) {
         EXPECT_EQ(slider->orientation(), Qt::Vertical);
         EXPECT_EQ(slider->minimum(), 0);
         EXPECT_EQ(slider->maximum(), 99);
-        EXPECT_EQ(slider->value(), 50);
+        EXPECT_EQ(slider->position(), 50);
         EXPECT_EQ(slider->pageStep(), 2);
         EXPECT_TRUE(slider->invertedAppearance());  // top is 0
         EXPECT_EQ(slider->tickPosition(), QSlider::TicksBothSides);
@@ -151,7 +151,7 @@ TEST_F(WindowLayout, ControlSettingsStartAsDesigned) {
     EXPECT_EQ(form.TrackBar3->orientation(), Qt::Horizontal);
     EXPECT_EQ(form.TrackBar3->minimum(), 1);
     EXPECT_EQ(form.TrackBar3->maximum(), 60);
-    EXPECT_EQ(form.TrackBar3->value(), 1);
+    EXPECT_EQ(form.TrackBar3->position(), 1);
     EXPECT_EQ(form.TrackBar3->tickPosition(), QSlider::TicksAbove);
     EXPECT_EQ(form.TrackBar3->tickInterval(), 2);
 
@@ -163,7 +163,7 @@ TEST_F(WindowLayout, ControlSettingsStartAsDesigned) {
     EXPECT_TRUE(form.ComboBox1->isEditable());
     EXPECT_EQ(form.ComboBox1->count(), 0);
     EXPECT_EQ(form.ComboBox1->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_FALSE(form.Timer1->enabled());
     EXPECT_EQ(form.Timer1->interval(), 1000);
 
     EXPECT_EQ(form.Shape1->kind(), platform::TShape::Kind::Rectangle);

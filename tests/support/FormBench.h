@@ -5,18 +5,20 @@
 
 #include "app/Unit1.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "platform/widgets/VirtualTimerScheduler.h"
 #include "tests/support/WireBench.h"
 
 // The real window on the offscreen platform, over the scripted OS and dialogs, with the
 // simulated unit on COM2.
 struct FormBench : WireBench {
     platform::ScriptedDialogs dialogs;
+    platform::VirtualTimerScheduler timers{os.clock};
     std::unique_ptr<TForm1> form;
     bool activated = false;
 
     TForm1& make(std::unique_ptr<platform::PortBackend> portBackend = nullptr) {
         form = std::make_unique<TForm1>(
-            FormServices{os, portBackend ? std::move(portBackend) : backend(), dialogs});
+            FormServices{os, portBackend ? std::move(portBackend) : backend(), dialogs, timers});
         return *form;
     }
     // Shows the window and lets its first activation run the start-up.

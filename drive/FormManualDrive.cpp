@@ -1,0 +1,100 @@
+#include "app/Unit1.h"
+#include "link/Exchanges.h"
+#include "patterns/CellText.h"
+#include "platform/widgets/StrToInt.h"
+
+namespace {
+constexpr int StopSpeed = 50;
+constexpr char Enter = 13;
+}  // namespace
+
+void TForm1::TrackBar1Change() {
+    const int v = TrackBar1->position();
+    devlink::SendM1Speed(wire(), v);
+    Edit1->setText(QString::number(v));
+    if (!CheckBox1->isChecked()) {
+        StringGrid1->setCell(1, SelectedRow, QString::fromStdString(patterns::CellText(v)));
+        PatternImage[patterns::m1Index(SelectedRow)] = static_cast<std::uint8_t>(v);
+    }
+}
+
+void TForm1::TrackBar2Change() {
+    const int v = TrackBar2->position();
+    devlink::SendM2Speed(wire(), v);
+    Edit2->setText(QString::number(v));
+    if (!CheckBox1->isChecked()) {
+        StringGrid1->setCell(2, SelectedRow, QString::fromStdString(patterns::CellText(v)));
+        PatternImage[patterns::m2Index(SelectedRow)] = static_cast<std::uint8_t>(v);
+    }
+}
+
+void TForm1::Button3Click() {
+    devlink::SendM1SpeedDirect(wire(), Edit1->text().toStdString());
+    TrackBar1->setPosition(platform::StrToInt(Edit1->text().toStdString()));
+}
+
+void TForm1::Button1Click() {
+    devlink::SendM2SpeedDirect(wire(), Edit2->text().toStdString());
+    TrackBar2->setPosition(platform::StrToInt(Edit2->text().toStdString()));
+}
+
+void TForm1::Edit1KeyPress(char key) {
+    if (key == Enter) {
+        devlink::SendM1Entry(wire(), Edit1->text().toStdString());
+    }
+}
+
+void TForm1::SpeedButton6Click() {
+    TrackBar1->setPosition(StopSpeed);
+}
+
+void TForm1::SpeedButton12Click() {
+    TrackBar2->setPosition(StopSpeed);
+}
+
+// 100 lies outside the range: a slider at 0 goes to 99 after clamping, and 50 stays.
+void TForm1::reverse(platform::TTrackBar* trackBar) {
+    trackBar->setPosition(100 - trackBar->position());
+}
+
+void TForm1::SpeedButton3Click() {
+    reverse(TrackBar1);
+}
+
+void TForm1::SpeedButton5Click() {
+    reverse(TrackBar1);
+}
+
+void TForm1::SpeedButton10Click() {
+    reverse(TrackBar2);
+}
+
+void TForm1::SpeedButton11Click() {
+    reverse(TrackBar2);
+}
+
+bool TForm1::StringGrid1SelectCell(int, int row) {
+    SelectedRow = static_cast<std::uint8_t>(row);
+    // The change events store the sliders back into this row: a value above 99 becomes 99.
+    playRowSpeed(TrackBar1, 1, row);
+    playRowSpeed(TrackBar2, 2, row);
+    return true;
+}
+
+// The grid only ever holds texts this program wrote, so the conversion succeeds.
+void TForm1::playRowSpeed(platform::TTrackBar* trackBar, int col, int row) {
+    const QString text = StringGrid1->cell(col, row);
+    if (!text.isEmpty()) {
+        trackBar->setPosition(platform::StrToInt(text.toStdString()));
+    }
+}
+
+void TForm1::SpeedButton9Click() {
+    if (SpeedButton9->text() == "Lock") {
+        SpeedButton9->setText("UNLock");
+        devlink::SendKeypadLock(wire());
+    } else {
+        SpeedButton9->setText("Lock");
+        devlink::SendKeypadUnlock(wire());
+    }
+}
