@@ -262,9 +262,12 @@ void TForm1::connectHandlers() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() == 1 && text.at(0).unicode() < 0x80) {
-            const char key = static_cast<char>(text.at(0).unicode());
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const QString text = keyEvent->text();
+        // Both Enter keys type a carriage return.
+        const bool enter = keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter;
+        if (enter || (text.size() == 1 && text.at(0).unicode() < 0x80)) {
+            const char key = enter ? '\r' : static_cast<char>(text.at(0).unicode());
             guarded([&] { Edit1KeyPress(key); });
         }
     }
