@@ -191,6 +191,30 @@ TEST_F(Playback, TicksSendFramesWhileAConfirmationWaits) {
                            speed(0x70, 97));
 }
 
+TEST_F(Playback, TicksGoOnWhileEveryKindOfBoxWaits) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> open;
+    };
+    const Case cases[] = {
+        {"message box",
+         [](TForm1& f) {
+             input::type(*f.Edit2, "abc");
+             QTest::mouseClick(f.Button1, Qt::LeftButton);
+         }},
+        {"file dialog", [](TForm1& f) { QTest::mouseClick(f.SpeedButton7, Qt::LeftButton); }},
+        {"close question", [](TForm1& f) { f.close(); }},
+    };
+    toggleEnable();
+    bench.dialogs.whileWaiting = [this] { bench.timers.advanceMs(1000); };
+    int played = 0;
+    for (const Case& c : cases) {
+        c.open(form());
+        ++played;
+        EXPECT_EQ(form().PatternIndex, played) << c.name;
+    }
+}
+
 TEST_F(Playback, NoTickRunsInsideATransfer) {
     toggleEnable();
     bench.trace.clear();
