@@ -4,6 +4,7 @@
 #include "app/DemoHardware.h"
 #include "app/Unit1.h"
 #include "platform/os/LinuxOs.h"
+#include "platform/os/QtSerialDevices.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/QtTimerScheduler.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     app::setUpApplication(application);
 
     app::DemoHardware hardware;
-    platform::LinuxOs os(hardware.comDevices());
+    platform::LinuxOs os(hardware.comDevices(), platform::QtSerialDevices);
     platform::QtDialogs dialogs;
     platform::QtTimerScheduler timers;
     TForm1 Form1({os, hardware.portBackend(), dialogs, timers});

@@ -97,7 +97,11 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     connectHandlers();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // Children still send signals while they go (focus leaving a box, say); no handler may run
+    // on a window that is half gone.
+    destroying_ = true;
+}
 
 void TForm1::createControls() {
     Image2 = place(new platform::TImage(this), 153, 63, 133, 245);
@@ -195,8 +199,7 @@ void TForm1::createControls() {
 
     CheckBox1 = place(new platform::TCheckBox("Enable", this), 32, 424, 65, 17);
 
-    ComboBox1 = place(new QComboBox(this), 337, 443, 97, 21);
-    ComboBox1->setEditable(true);
+    ComboBox1 = place(new platform::TComboBox(this), 337, 443, 97, 21);
     ComboBox1->setEditText("COM2");
     QPalette comboPalette = ComboBox1->palette();
     comboPalette.setColor(QPalette::Base, platform::toQColor(platform::clSilver));
@@ -258,6 +261,7 @@ void TForm1::connectHandlers() {
     on(CheckBox1, &platform::TCheckBox::click, &TForm1::CheckBox1Click);
     on(TrackBar3, &platform::TTrackBar::change, &TForm1::TrackBar3Change);
     on(Timer1, &platform::TTimer::timer, &TForm1::Timer1Timer);
+    on(ComboBox1, &platform::TComboBox::change, &TForm1::ComboBox1Change);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -280,6 +284,9 @@ devlink::Wire TForm1::wire() {
 
 template <class Handler>
 void TForm1::guarded(Handler&& handler) {
+    if (destroying_) {
+        return;
+    }
     try {
         handler();
     } catch (const std::exception& error) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TBevel.h"
 #include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TComboBox.h"
 #include "platform/widgets/TFileDialog.h"
 #include "platform/widgets/TGauge.h"
 #include "platform/widgets/TImage.h"
@@ -86,7 +86,7 @@ public:
     QLabel* StaticText2;
     platform::TTrackBar* TrackBar3;
     platform::TCheckBox* CheckBox1;
-    QComboBox* ComboBox1;
+    platform::TComboBox* ComboBox1;
     platform::TSmallPort SmallPort1;
     platform::TFileDialog SaveDialog1;
     platform::TFileDialog OpenDialog1;
@@ -107,6 +107,7 @@ public:
     void Image1Click();
     void ProbeLink();
     void FillPortList();
+    void ComboBox1Change();
 
     void RefreshPatternGrid();
     void SpeedButton4Click();  // Save bin
@@ -158,4 +159,5 @@ private:
     platform::Dialogs& dialogs_;
     platform::TimerScheduler& timers_;
     bool activated_ = false;
+    bool destroying_ = false;
 };

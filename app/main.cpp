@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <memory>
 
 #include "app/Application.h"
+#include "app/PortAccessChoice.h"
 #include "app/Unit1.h"
 #include "platform/os/LinuxOs.h"
-#include "platform/portio/DirectPortBackend.h"
+#include "platform/os/QtSerialDevices.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/QtTimerScheduler.h"
 
@@ -12,10 +12,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     app::setUpApplication(application);
 
-    platform::LinuxOs os;
+    bool reassigned = false;
+    platform::LinuxOs os(platform::comDevicesFromEnvironment(&reassigned),
+                         platform::QtSerialDevices);
     platform::QtDialogs dialogs;
     platform::QtTimerScheduler timers;
-    TForm1 Form1({os, std::make_unique<platform::DirectPortBackend>(), dialogs, timers});
+    TForm1 Form1({os, app::ChoosePortBackend(reassigned, os), dialogs, timers});
     Form1.show();
     return application.exec();
 }

@@ -8,23 +8,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/SystemSerialPortMap.h"
+
 namespace platform {
 
 namespace {
-
-// Until the serial port map is read from the system, Linux offers no key at all, which leaves
-// the port list as it is.
-class EmptySerialPortMap final : public SerialPortMap {
-public:
-    bool keyExists(const std::string&) override { return false; }
-    bool openKey(const std::string&) override { return false; }
-    std::vector<std::string> valueNames() override { return {}; }
-    std::string readString(const std::string&) override { return {}; }
-};
 
 void addNs(timespec& t, long long ns) {
     t.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
@@ -41,9 +34,33 @@ ComDeviceAssignment defaultComDevices() {
     return {{"COM1:", "/dev/ttyS0"}, {"COM2:", "/dev/ttyS1"}};
 }
 
-LinuxOs::LinuxOs(ComDeviceAssignment devices) : devices_(std::move(devices)) {
+ComDeviceAssignment comDevicesFromEnvironment(bool* reassigned) {
+    ComDeviceAssignment devices = defaultComDevices();
+    bool any = false;
+    for (const auto& [variable, name] :
+         {std::pair{"ZENTROVA_COM1", "COM1:"}, std::pair{"ZENTROVA_COM2", "COM2:"}}) {
+        const char* device = std::getenv(variable);
+        if (device != nullptr && *device != '\0') {
+            devices[name] = device;
+            any = true;
+        }
+    }
+    if (reassigned != nullptr) {
+        *reassigned = any;
+    }
+    return devices;
+}
+
+LinuxOs::LinuxOs(ComDeviceAssignment devices, SerialDeviceLister listSerialDevices)
+    : devices_(std::move(devices)), listSerialDevices_(std::move(listSerialDevices)) {
     // The default 50 us slack adds up over the 256 pauses of an EEPROM transfer.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+
+LinuxOs::~LinuxOs() {
+    for (const auto& [handle, name] : claimed_) {
+        ::close(static_cast<int>(handle));
+    }
 }
 
 unsigned LinuxOs::platformId() {
@@ -98,14 +115,26 @@ Handle LinuxOs::claimComDevice(const std::string& name) {
         ::close(fd);
         return InvalidHandle;
     }
-    return static_cast<Handle>(fd);
+    const auto handle = static_cast<Handle>(fd);
+    claimed_[handle] = name;
+    devicesByName_[name] = {fd, ++claims_};
+    return handle;
 }
 
 bool LinuxOs::releaseComDevice(Handle handle) {
-    if (handle < 3 || handle == InvalidHandle) {
+    // Only what this object claimed is closed: never a descriptor that merely has that number.
+    const auto it = claimed_.find(handle);
+    if (it == claimed_.end()) {
         return false;
     }
+    devicesByName_.erase(it->second);
+    claimed_.erase(it);
     return ::close(static_cast<int>(handle)) == 0;
+}
+
+ClaimedDevice LinuxOs::claimedDevice(const std::string& comName) const {
+    const auto it = devicesByName_.find(comName);
+    return it == devicesByName_.end() ? ClaimedDevice{} : it->second;
 }
 
 void LinuxOs::Sleep(unsigned ms) {
@@ -118,7 +147,8 @@ void LinuxOs::Sleep(unsigned ms) {
 }
 
 std::unique_ptr<SerialPortMap> LinuxOs::openSerialPortMap() {
-    return std::make_unique<EmptySerialPortMap>();
+    return std::make_unique<SystemSerialPortMap>(
+        listSerialDevices_ ? listSerialDevices_() : std::vector<std::string>{}, devices_);
 }
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/os/ClaimedDevices.h"
 #include "platform/os/Os.h"
 
 namespace platform {
@@ -13,9 +16,21 @@ using ComDeviceAssignment = std::map<std::string, std::string>;
 // The legacy UARTs at 0x3F8 and 0x2F8 are ttyS0 and ttyS1.
 ComDeviceAssignment defaultComDevices();
 
-class LinuxOs final : public Os {
+// The defaults with ZENTROVA_COM1 and ZENTROVA_COM2 applied; `reassigned` tells whether either
+// named another device.
+ComDeviceAssignment comDevicesFromEnvironment(bool* reassigned = nullptr);
+
+// Lists the paths of the system's serial devices.
+using SerialDeviceLister = std::function<std::vector<std::string>()>;
+
+class LinuxOs final : public Os, public ClaimedDevices {
 public:
-    explicit LinuxOs(ComDeviceAssignment devices = defaultComDevices());
+    explicit LinuxOs(ComDeviceAssignment devices = defaultComDevices(),
+                     SerialDeviceLister listSerialDevices = {});
+    // Releases what is still claimed.
+    ~LinuxOs() override;
+    LinuxOs(const LinuxOs&) = delete;
+    LinuxOs& operator=(const LinuxOs&) = delete;
 
     unsigned platformId() override;
     unsigned systemDirectory(char* buffer, unsigned size) override;
@@ -26,10 +41,16 @@ public:
     void Sleep(unsigned ms) override;
     std::unique_ptr<SerialPortMap> openSerialPortMap() override;
 
+    ClaimedDevice claimedDevice(const std::string& comName) const override;
+
     const ComDeviceAssignment& comDevices() const { return devices_; }
 
 private:
     ComDeviceAssignment devices_;
+    SerialDeviceLister listSerialDevices_;
+    std::map<Handle, std::string> claimed_;
+    std::map<std::string, ClaimedDevice> devicesByName_;
+    std::uint64_t claims_ = 0;
 };
 
 }  // namespace platform

@@ -63,7 +63,7 @@ const ControlRow controlRows[] = {
     {CONTROL(StaticText2), "QLabel", {16, 408, 87, 17}, true, "Automatic pattern"},
     {CONTROL(TrackBar3), "platform::TTrackBar", {128, 424, 185, 33}, true, ""},
     {CONTROL(CheckBox1), "platform::TCheckBox", {32, 424, 65, 17}, true, "Enable"},
-    {CONTROL(ComboBox1), "QComboBox", {337, 443, 97, 21}, true, "COM2"},
+    {CONTROL(ComboBox1), "platform::TComboBox", {337, 443, 97, 21}, true, "COM2"},
 };
 
 #undef CONTROL

@@ -1,0 +1,42 @@
+#include <QSignalBlocker>
+
+#include "app/Unit1.h"
+#include "link/PortList.h"
+#include "link/Uart.h"
+#include "platform/widgets/Colors.h"
+
+void TForm1::FillPortList() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < ComboBox1->count(); ++i) {
+        entries.push_back(ComboBox1->itemText(i).toStdString());
+    }
+    devlink::FillPortList(os_, entries);
+
+    // Refilling the list is no operator change: keep the text and stay silent.
+    const QSignalBlocker blocker(ComboBox1);
+    const QString text = ComboBox1->currentText();
+    ComboBox1->clear();
+    for (const std::string& entry : entries) {
+        ComboBox1->addItem(QString::fromStdString(entry));
+    }
+    ComboBox1->setEditText(text);
+}
+
+void TForm1::ComboBox1Change() {
+    os_.releaseComDevice(ComHandle);
+    const bool com2 = ComboBox1->currentText() == "COM2";
+    PortBase = com2 ? devlink::Com2Base : devlink::Com1Base;
+    ComDeviceName = com2 ? "COM2:" : "COM1:";
+    ComHandle = os_.claimComDevice(ComDeviceName);
+    if (ComHandle == platform::InvalidHandle) {
+        dialogs_.showMessage(com2 ? "Jos neko je zauzeo COM2 port!"
+                                  : "Jos neko je zauzeo COM 1 port!");
+        StatusBar1->setColor(platform::clRed);
+        StatusBar1->setPanelText(0, com2 ? "Error: COM2 je zauzet!" : "Error: COM1 je zauzet!");
+        return;
+    }
+    // The UART given up stays as it was programmed; the unit is not probed again.
+    StatusBar1->setColor(platform::clSilver);
+    devlink::InitUart(SmallPort1, PortBase);
+    StatusBar1->setPanelText(0, com2 ? "COM2 (4800,N,8,1)" : "COM1 (4800,N,8,1)");
+}

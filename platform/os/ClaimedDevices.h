@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The open device behind a claimed COM name. `claim` grows with every successful claim, so a
+// user of the descriptor can tell a new claim from the old one even when the number is reused.
+struct ClaimedDevice {
+    int descriptor = -1;
+    std::uint64_t claim = 0;
+};
+
+class ClaimedDevices {
+public:
+    virtual ~ClaimedDevices() = default;
+    // The device claimed for "COM1:" or "COM2:"; descriptor -1 while none is.
+    virtual ClaimedDevice claimedDevice(const std::string& comName) const = 0;
+};
+
+}  // namespace platform

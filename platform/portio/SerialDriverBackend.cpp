@@ -1,0 +1,182 @@
+#include "platform/portio/SerialDriverBackend.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned RegData = 0;
+constexpr unsigned RegFifo = 2;
+constexpr unsigned RegLcr = 3;
+constexpr unsigned RegMcr = 4;
+constexpr unsigned RegLsr = 5;
+
+constexpr std::uint8_t LcrDivisorLatch = 0x80;
+constexpr std::uint8_t FcrClearReceive = 0x02;
+constexpr std::uint8_t FcrClearTransmit = 0x04;
+constexpr std::uint8_t McrDtr = 0x01;
+constexpr std::uint8_t McrRts = 0x02;
+
+speed_t speedFor(unsigned baud) {
+    static constexpr std::pair<unsigned, speed_t> speeds[] = {
+        {50, B50},       {75, B75},       {110, B110},     {134, B134},
+        {150, B150},     {300, B300},     {600, B600},     {1200, B1200},
+        {1800, B1800},   {2400, B2400},   {4800, B4800},   {9600, B9600},
+        {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+    for (const auto& [rate, speed] : speeds) {
+        if (rate == baud) {
+            return speed;
+        }
+    }
+    return B0;
+}
+
+tcflag_t characterSize(unsigned dataBits) {
+    switch (dataBits) {
+        case 5:
+            return CS5;
+        case 6:
+            return CS6;
+        case 7:
+            return CS7;
+        default:
+            return CS8;
+    }
+}
+
+}  // namespace
+
+SerialDriverBackend::SerialDriverBackend(const ClaimedDevices& claims)
+    : claims_(claims), coms_{Com{0x3F8, "COM1:", {}, 0}, Com{0x2F8, "COM2:", {}, 0}} {}
+
+SerialDriverBackend::Com* SerialDriverBackend::find(std::uint16_t port, unsigned& offset) {
+    for (Com& com : coms_) {
+        if (port >= com.base && port < com.base + 8) {
+            offset = port - com.base;
+            return &com;
+        }
+    }
+    return nullptr;
+}
+
+int SerialDriverBackend::device(Com& com) {
+    const ClaimedDevice claimed = claims_.claimedDevice(com.name);
+    if (claimed.descriptor >= 0 && claimed.claim != com.claim) {
+        com.claim = claimed.claim;
+        setLine(com, claimed.descriptor);
+        setModemLines(com, claimed.descriptor);
+    }
+    return claimed.descriptor;
+}
+
+std::uint8_t SerialDriverBackend::readByte(std::uint16_t port) {
+    unsigned offset = 0;
+    Com* com = find(port, offset);
+    if (com == nullptr) {
+        return 0;
+    }
+    const int fd = device(*com);
+    if (fd < 0) {
+        return 0;
+    }
+    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    if ((offset == RegData && !latched) || offset == RegLsr) {
+        takeReceived(*com, fd);
+    }
+    return com->uart.read(offset);
+}
+
+void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
+    unsigned offset = 0;
+    Com* com = find(port, offset);
+    if (com == nullptr) {
+        return;
+    }
+    const int fd = device(*com);
+    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    com->uart.write(offset, value);
+
+    if (offset == RegData && !latched) {
+        while (const auto byte = com->uart.takeTransmit()) {
+            // A full or vanished device loses the byte, as a full transmit FIFO would.
+            if (fd >= 0 && ::write(fd, &*byte, 1) != 1) {
+                break;
+            }
+        }
+    }
+    if (fd < 0) {
+        return;
+    }
+    if (offset == RegFifo) {
+        if ((value & FcrClearReceive) != 0) {
+            tcflush(fd, TCIFLUSH);
+        }
+        if ((value & FcrClearTransmit) != 0) {
+            tcflush(fd, TCOFLUSH);
+        }
+    } else if (offset == RegLcr && (value & LcrDivisorLatch) == 0) {
+        setLine(*com, fd);
+    } else if (offset == RegMcr) {
+        setModemLines(*com, fd);
+    }
+}
+
+void SerialDriverBackend::takeReceived(Com& com, int fd) {
+    std::uint8_t buffer[sim::Uart16550::FifoSize];
+    const std::size_t room = sim::Uart16550::FifoSize - com.uart.rxCount();
+    if (room == 0) {
+        return;
+    }
+    const ssize_t n = ::read(fd, buffer, room);
+    for (ssize_t i = 0; i < n; ++i) {
+        com.uart.receive(buffer[i]);
+    }
+}
+
+void SerialDriverBackend::setLine(const Com& com, int fd) {
+    const sim::Uart16550::LineSettings line = com.uart.lineSettings();
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) {
+        return;
+    }
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD | characterSize(line.dataBits);
+    if (line.parity) {
+        tio.c_cflag |= PARENB;
+        // LCR bit 4 selects even parity.
+        if ((com.uart.lcr() & 0x10) == 0) {
+            tio.c_cflag |= PARODD;
+        }
+    }
+    if (line.stopBits == 2) {
+        tio.c_cflag |= CSTOPB;
+    }
+    // A rate the device cannot be set to keeps the rate it has.
+    if (const speed_t speed = speedFor(line.baud); speed != B0) {
+        cfsetispeed(&tio, speed);
+        cfsetospeed(&tio, speed);
+    }
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &tio);
+}
+
+void SerialDriverBackend::setModemLines(const Com& com, int fd) {
+    // Pseudo-terminals have no modem lines; their refusal changes nothing.
+    int lines = 0;
+    if (ioctl(fd, TIOCMGET, &lines) != 0) {
+        return;
+    }
+    lines &= ~(TIOCM_DTR | TIOCM_RTS);
+    lines |= (com.uart.mcr() & McrDtr) != 0 ? TIOCM_DTR : 0;
+    lines |= (com.uart.mcr() & McrRts) != 0 ? TIOCM_RTS : 0;
+    ioctl(fd, TIOCMSET, &lines);
+}
+
+}  // namespace platform

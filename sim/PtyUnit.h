@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/LaserUnit.h"
+
+namespace sim {
+
+// The laser unit's firmware model behind a pseudo-terminal: the program opens devicePath() as
+// its serial device. Bytes are timed as they are read from the terminal.
+class PtyUnit {
+public:
+    // Opens the pseudo-terminal; with `linkPath`, also makes that path a symbolic link to it, so
+    // that a restarted unit keeps the name the program was given. Throws std::runtime_error.
+    explicit PtyUnit(LaserUnit::Faults faults = {}, std::string linkPath = {});
+    // Closes the terminal (the program then sees the device vanish) and removes the link.
+    ~PtyUnit();
+    PtyUnit(const PtyUnit&) = delete;
+    PtyUnit& operator=(const PtyUnit&) = delete;
+
+    // The path to give the program: the link when there is one, else the terminal itself.
+    const std::string& devicePath() const;
+    const std::string& terminalPath() const { return terminal_; }
+
+    // Serves the terminal until stop(); run it on a thread of its own.
+    void run();
+    // Safe from any thread.
+    void stop();
+    // Closes the terminal now, as a pulled adapter or an ended unit process would.
+    void hangUp();
+
+    // One line per frame received and per change of the line's settings, as run() sees them.
+    std::function<void(const std::string& line)> log;
+
+    // A copy of the unit's state, taken under the unit's lock.
+    LaserUnit snapshot() const;
+    // Runs `change` on the unit under its lock (set faults, load the EEPROM, clear the log).
+    void update(const std::function<void(LaserUnit&)>& change);
+
+    // "4800 8N1" for the terminal's current settings as the program set them.
+    std::string lineSettings() const;
+
+private:
+    void openTerminal();
+    void makeLink();
+    void removeLink();
+    void closeTerminal();
+    void wakeUp();
+    // The following need mutex_ held.
+    bool readTerminal();
+    void noteLineSettings();
+    std::string currentLineSettings() const;
+
+    mutable std::mutex mutex_;
+    LaserUnit unit_;
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_[2] = {-1, -1};
+    std::atomic<bool> stopping_{false};
+    std::string terminal_;
+    std::string link_;
+    bool linked_ = false;
+    std::optional<std::int64_t> originNs_;
+    std::string loggedLineSettings_;
+    std::vector<std::string> pendingLog_;  // lines made under the lock, logged after it
+};
+
+// "12.345678 s  45 00 00  gaps 5.08 5.07 ms  executed": a frame as the unit's log shows it,
+// with its time since `originNs`.
+std::string FormatFrame(const FrameRecord& frame, std::int64_t originNs);
+
+}  // namespace sim

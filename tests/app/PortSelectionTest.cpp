@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+
+#include "platform/widgets/Colors.h"
+#include "tests/support/FormBench.h"
+
+namespace {
+
+const char* const InitCom1 = "w3F9:00 w3FB:80 w3F8:18 w3F9:00 w3FB:03 w3FA:C7 w3FC:0B";
+const char* const InitCom2 = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
+
+class PortSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bench.os.registry.keys["HARDWARE\\DEVICEMAP\\SERIALCOMM"] = {{"\\Device\\Serial0", "COM1"},
+                                                                     {"\\Device\\Serial1", "COM2"},
+                                                                     {"\\Device\\Serial2", "COM3"}};
+        bench.start();
+        bench.trace.clear();
+        bench.os.claims.clear();
+        bench.os.releases.clear();
+        combo().setFocus();
+    }
+    TForm1& form() { return *bench.form; }
+    platform::TComboBox& combo() { return *form().ComboBox1; }
+    // Types over whatever the box holds, one character at a time.
+    void typeFresh(const QString& text) {
+        combo().lineEdit()->selectAll();
+        QTest::keyClicks(&combo(), text);
+    }
+
+    FormBench bench;
+};
+
+TEST_F(PortSelection, TypingRunsAChangePerCharacterAndOnlyCom2MovesBack) {
+    const platform::Handle com2 = form().ComHandle;
+    typeFresh("COM2");
+    EXPECT_EQ(bench.os.claims, (std::vector<std::string>{"COM1:", "COM1:", "COM1:", "COM2:"}));
+    ASSERT_EQ(bench.os.releases.size(), 4u);
+    EXPECT_EQ(bench.os.releases.front(), com2);
+    const std::string com1Init = std::string(InitCom1) + " ";
+    EXPECT_EQ(bench.trace.str(), com1Init + com1Init + com1Init + InitCom2);
+    EXPECT_EQ(form().PortBase, 0x2F8);
+    EXPECT_EQ(form().ComDeviceName, "COM2:");
+    EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
+    EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
+    EXPECT_TRUE(bench.dialogs.shown.empty());
+}
+
+TEST_F(PortSelection, EachFailedCom1ClaimShowsItsMessageAndTurnsTheBarRed) {
+    bench.os.busyDevices.insert("COM1:");
+    typeFresh("COM");
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>(3, "Jos neko je zauzeo COM 1 port!"));
+    EXPECT_EQ(form().StatusBar1->color(), platform::clRed);
+    EXPECT_EQ(form().StatusBar1->panelText(0), "Error: COM1 je zauzet!");
+    EXPECT_EQ(form().PortBase, 0x3F8);
+    EXPECT_EQ(form().ComHandle, platform::InvalidHandle);
+    EXPECT_EQ(bench.trace.str(), "");
+
+    // The next failed attempt closes the failed handle first; exchanges go to the new base.
+    QTest::keyClick(&combo(), Qt::Key_Backspace);
+    EXPECT_EQ(bench.os.releases.back(), platform::InvalidHandle);
+    EXPECT_EQ(combo().currentText(), "CO");
+    bench.trace.clear();
+    QTest::mouseClick(form().Image1, Qt::LeftButton);
+    EXPECT_TRUE(bench.trace.str().starts_with("r3FA:01 w3FA:03 w3F8:45")) << bench.trace.str();
+    EXPECT_EQ(form().Shape1->brushColor(), platform::clRed);
+
+    bench.os.busyDevices.clear();
+    typeFresh("COM2");
+    EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
+}
+
+TEST_F(PortSelection, AFailedCom2ClaimHasItsOwnTexts) {
+    typeFresh("COM");
+    bench.dialogs.shown.clear();
+    bench.os.busyDevices.insert("COM2:");
+    QTest::keyClicks(&combo(), "2");
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
+    EXPECT_EQ(form().StatusBar1->panelText(0), "Error: COM2 je zauzet!");
+    EXPECT_EQ(form().PortBase, 0x2F8);
+}
+
+TEST_F(PortSelection, PickingAnEntryRunsTheChangeWithItsText) {
+    // The list's third port is neither COM2 nor given its own UART: it selects COM1.
+    combo().setCurrentIndex(1);
+    bench.os.claims.clear();
+    QTest::keyClick(&combo(), Qt::Key_Down);
+    EXPECT_EQ(combo().currentText(), "COM3");
+    EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM1:"});
+    EXPECT_EQ(form().PortBase, 0x3F8);
+    EXPECT_EQ(form().StatusBar1->panelText(0), "COM1 (4800,N,8,1)");
+}
+
+TEST_F(PortSelection, RechoosingTheClaimedPortReleasesItFirst) {
+    const platform::Handle held = form().ComHandle;
+    combo().setCurrentIndex(1);  // COM2, set by the program: no change
+    EXPECT_TRUE(bench.os.claims.empty());
+    // The operator opens the list and clicks the entry it already shows.
+    combo().showPopup();
+    QAbstractItemView* list = combo().view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(combo().model()->index(1, 0)).center());
+    EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{held});
+    EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM2:"});
+    EXPECT_NE(form().ComHandle, platform::InvalidHandle);
+    EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
+}
+
+TEST_F(PortSelection, AChangeDoesNotProbe) {
+    bench.unit.faults.silent = true;
+    typeFresh("COM2");
+    EXPECT_EQ(bench.trace.str().find("w2F8:45"), std::string::npos);
+    EXPECT_EQ(form().Shape1->brushColor(), platform::clGreen);
+    EXPECT_TRUE(form().SpeedButton2->isEnabled());
+}
+
+TEST_F(PortSelection, ProgramChangesRunNothing) {
+    form().FillPortList();
+    combo().setEditText("COM1");
+    combo().setCurrentIndex(2);
+    EXPECT_TRUE(bench.os.claims.empty());
+}
+
+}  // namespace
