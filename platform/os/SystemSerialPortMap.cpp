@@ -52,7 +52,11 @@ std::string ComNameFor(const std::string& device, const ComDeviceAssignment& ass
     const std::string legacy = "/dev/ttyS";
     const std::string number = device.starts_with(legacy) ? device.substr(legacy.size()) : "";
     if (isDigits(number) && number.size() <= 4) {
-        return "COM" + std::to_string(std::stoul(number) + 1);
+        const std::string com = "COM" + std::to_string(std::stoul(number) + 1);
+        // A COM name given to another device is that device's alone.
+        if (!assigned.contains(com + ":")) {
+            return com;
+        }
     }
     const auto slash = device.find_last_of('/');
     return slash == std::string::npos ? device : device.substr(slash + 1);

@@ -26,7 +26,7 @@ private:
 };
 
 // The COM name a device goes by: "COMn" for the device assigned to it, "COM<n+1>" for
-// /dev/ttyS<n>, else the device's own name.
+// /dev/ttyS<n> unless that name went to another device, else the device's own name.
 std::string ComNameFor(const std::string& device, const ComDeviceAssignment& assigned);
 
 }  // namespace platform

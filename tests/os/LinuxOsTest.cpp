@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,31 +10,11 @@
 #include <fstream>
 
 #include "platform/os/LinuxOs.h"
+#include "tests/support/PseudoTerminal.h"
 
 namespace {
 
 using platform::InvalidHandle;
-
-// A pseudo-terminal stands in for a serial device.
-class PseudoTerminal {
-public:
-    PseudoTerminal() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-            path_ = ptsname(master_);
-        }
-    }
-    ~PseudoTerminal() {
-        if (master_ >= 0) {
-            ::close(master_);
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    int master_ = -1;
-    std::string path_;
-};
 
 TEST(LinuxOs, IsNoWindowsAndHasNoSystemDirectory) {
     platform::LinuxOs os;
@@ -63,6 +44,26 @@ TEST(LinuxOs, ClaimIsExclusiveUntilReleased) {
     const platform::Handle again = other.claimComDevice("COM2:");
     EXPECT_NE(again, InvalidHandle);
     EXPECT_TRUE(other.releaseComDevice(again));
+}
+
+TEST(LinuxOs, ASecondProcessCannotClaimWhatTheFirstHolds) {
+    PseudoTerminal com2;
+    platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", com2.path()}});
+    const platform::Handle held = os.claimComDevice("COM2:");
+    ASSERT_NE(held, platform::InvalidHandle);
+    const auto claimInChild = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            platform::LinuxOs second(platform::ComDeviceAssignment{{"COM2:", com2.path()}});
+            _exit(second.claimComDevice("COM2:") == platform::InvalidHandle ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(claimInChild());
+    EXPECT_TRUE(os.releaseComDevice(held));
+    EXPECT_TRUE(claimInChild());
 }
 
 TEST(LinuxOs, ClaimOfAMissingOrUnassignedDeviceFails) {

@@ -1,0 +1,123 @@
+// zentrova-unit: the laser unit's firmware behind a pseudo-terminal, for running the program
+// without the hardware. Prints the device to give the program, then every frame it receives.
+#include <signal.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sim/PtyUnit.h"
+
+namespace {
+
+struct Options {
+    std::string link;
+    sim::LaserUnit::Faults faults;
+    unsigned long frames = 0;  // 0: serve until a signal
+};
+
+std::atomic<sim::PtyUnit*> serving{nullptr};
+
+// stop() only stores an atomic flag and writes to a pipe, both safe in a signal handler.
+void onSignal(int) {
+    if (sim::PtyUnit* unit = serving.load()) {
+        unit->stop();
+    }
+}
+
+std::optional<unsigned long> number(std::string_view text, int base, unsigned long max) {
+    if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) {
+        text.remove_prefix(2);
+    }
+    unsigned long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--silent") {
+            options.faults.silent = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        const auto byteInto = [&](int base, unsigned long max, std::optional<std::uint8_t>& into) {
+            const std::optional<unsigned long> parsed = number(value, base, max);
+            if (parsed) {
+                into = std::uint8_t(*parsed);
+            }
+            return parsed.has_value();
+        };
+        bool valid = true;
+        if (option == "--link") {
+            options.link = value;
+        } else if (option == "--probe-reply") {
+            valid = byteInto(16, 0xFF, options.faults.probeReply);
+        } else if (option == "--read-reply") {
+            valid = byteInto(16, 0xFF, options.faults.readReply);
+        } else if (option == "--forget") {
+            valid = byteInto(10, sim::LaserUnit::EepromSize - 1, options.faults.forgetfulAddress);
+        } else if (option == "--frames") {
+            options.frames = number(value, 10, ~0UL).value_or(0);
+            valid = options.frames > 0;
+        } else {
+            valid = false;
+        }
+        if (!valid) {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: %s [--link PATH] [--silent] [--probe-reply HEX] [--read-reply HEX] "
+                     "[--forget ADDRESS] [--frames N]\n",
+                     argv[0]);
+        return 2;
+    }
+    try {
+        sim::PtyUnit unit(options->faults, options->link);
+        unsigned long frames = 0;
+        unit.log = [&](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            if (options->frames != 0 && !line.starts_with("line ") && ++frames == options->frames) {
+                unit.stop();
+            }
+        };
+        std::printf("Device: %s\n", unit.devicePath().c_str());
+        std::fflush(stdout);
+
+        serving = &unit;
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        unit.run();
+        serving = nullptr;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        return 1;
+    }
+    return 0;
+}

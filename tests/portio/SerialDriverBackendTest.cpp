@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include "link/Exchanges.h"
+#include "link/PortBytes.h"
+#include "link/Uart.h"
+#include "platform/os/LinuxOs.h"
+#include "platform/portio/SerialDriverBackend.h"
+#include "platform/portio/TSmallPort.h"
+#include "tests/support/PseudoTerminal.h"
+
+namespace {
+
+using namespace devlink;
+using Bytes = std::vector<std::uint8_t>;
+
+// COM2 on a pseudo-terminal, reached through the serial-driver backend.
+class SerialDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(terminal.path().empty());
+        ASSERT_TRUE(smallPort.Open());
+        handle = os.claimComDevice("COM2:");
+        ASSERT_NE(handle, platform::InvalidHandle);
+    }
+    termios line() const {
+        termios tio{};
+        tcgetattr(os.claimedDevice("COM2:").descriptor, &tio);
+        return tio;
+    }
+
+    PseudoTerminal terminal;
+    platform::LinuxOs os{platform::ComDeviceAssignment{{"COM2:", terminal.path()}}};
+    platform::TSmallPort smallPort{std::make_unique<platform::SerialDriverBackend>(os)};
+    platform::Handle handle = 0;
+};
+
+TEST_F(SerialDriver, InitUartSetsTheDevicesLineAndTheIdentificationReads0xC1) {
+    InitUart(smallPort, Com2Base);
+    const termios tio = line();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B4800));
+    EXPECT_EQ(cfgetispeed(&tio), speed_t(B4800));
+    EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegFifo), 0xC1);
+}
+
+TEST_F(SerialDriver, OtherLineSettingsReachTheDevice) {
+    // 9600 baud (divisor 12), 7 data bits, even parity, 2 stop bits.
+    for (auto [port, value] : std::initializer_list<std::pair<int, int>>{
+             {RegLcr, 0x80}, {RegData, 12}, {RegIer, 0}, {RegLcr, 0x02 | 0x04 | 0x08 | 0x10}}) {
+        WritePortByte(smallPort, Com2Base + port, value);
+    }
+    const termios tio = line();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B9600));
+    // A pseudo-terminal keeps the speed and the stop bits; it forces 8 bits without parity.
+    EXPECT_EQ(tio.c_cflag & CSTOPB, tcflag_t(CSTOPB));
+}
+
+TEST_F(SerialDriver, TransmitGoesOutAtOnceAndReceiveTakesWhatHasArrived) {
+    InitUart(smallPort, Com2Base);
+    for (int byte : {0x45, 0x00, 0x00}) {
+        WritePortByte(smallPort, Com2Base, byte);
+    }
+    EXPECT_EQ(terminal.received(), (Bytes{0x45, 0x00, 0x00}));
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
+    terminal.send({0x4F, 0x11});
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0x4F);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0x11);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
+}
+
+TEST_F(SerialDriver, FlushingTheReceiveFifoDiscardsWhatTheDeviceHolds) {
+    InitUart(smallPort, Com2Base);
+    terminal.send({1, 2, 3});
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + 5) & 0x01, 0x01);  // data ready
+    FlushReceiveFifo(smallPort, Com2Base);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
+}
+
+TEST_F(SerialDriver, WithoutAClaimWritesGoNowhereAndReadsGiveZero) {
+    InitUart(smallPort, Com1Base);
+    WritePortByte(smallPort, Com1Base, 0x45);
+    EXPECT_EQ(ReadPortByte(smallPort, Com1Base + RegFifo), 0);
+    ASSERT_TRUE(os.releaseComDevice(handle));
+    WritePortByte(smallPort, Com2Base, 0x45);
+    terminal.send({0x4F});
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
+    EXPECT_TRUE(terminal.received().empty());
+}
+
+TEST_F(SerialDriver, ANewClaimGetsTheLineTheRegistersHold) {
+    InitUart(smallPort, Com2Base);
+    ASSERT_TRUE(os.releaseComDevice(handle));
+    // Something else sets the device to another speed meanwhile.
+    {
+        const int other = ::open(terminal.path().c_str(), O_RDWR | O_NOCTTY);
+        termios tio{};
+        tcgetattr(other, &tio);
+        cfsetospeed(&tio, B38400);
+        tcsetattr(other, TCSANOW, &tio);
+        ::close(other);
+    }
+    handle = os.claimComDevice("COM2:");
+    ASSERT_NE(handle, platform::InvalidHandle);
+    WritePortByte(smallPort, Com2Base, 0x45);
+    const termios tio = line();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B4800));
+}
+
+TEST_F(SerialDriver, AVanishedDeviceReadsZeroAndTakesWritesWithoutComplaint) {
+    InitUart(smallPort, Com2Base);
+    terminal.hangUp();
+    const devlink::Wire wire{smallPort, os, Com2Base};
+    EXPECT_EQ(ProbeExchange(wire), 0);
+    WriteEepromByte(wire, 3, 4);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/PtyUnit.h"
+
+constexpr std::chrono::milliseconds ReplyTimeout{1000};
+
+// The program's end of the terminal, opened as its serial driver opens it.
+class ProgramSide {
+public:
+    explicit ProgramSide(const std::string& path)
+        : fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+    ~ProgramSide() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    ProgramSide(const ProgramSide&) = delete;
+    ProgramSide& operator=(const ProgramSide&) = delete;
+
+    // `format` is the CSIZE, PARENB, PARODD and CSTOPB bits.
+    bool setLine(speed_t speed, tcflag_t format) {
+        termios settings{};
+        if (::tcgetattr(fd, &settings) != 0) {
+            return false;
+        }
+        ::cfmakeraw(&settings);
+        settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
+        settings.c_cflag |= format | CLOCAL | CREAD;
+        ::cfsetispeed(&settings, speed);
+        ::cfsetospeed(&settings, speed);
+        return ::tcsetattr(fd, TCSANOW, &settings) == 0;
+    }
+
+    // One write() per byte with `pause` after each but the last.
+    void send(const std::vector<std::uint8_t>& bytes,
+              std::chrono::milliseconds pause = std::chrono::milliseconds(5)) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i != 0) {
+                std::this_thread::sleep_for(pause);
+            }
+            ASSERT_EQ(::write(fd, &bytes[i], 1), 1);
+        }
+    }
+
+    std::optional<std::uint8_t> reply() {
+        const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
+        do {
+            std::uint8_t byte = 0;
+            if (::read(fd, &byte, 1) == 1) {
+                return byte;
+            }
+            pollfd readable{fd, POLLIN, 0};
+            ::poll(&readable, 1, 10);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
+    int fd;
+};
+
+// A unit served on a thread of its own, its log collected.
+class ServedUnit {
+public:
+    explicit ServedUnit(sim::LaserUnit::Faults faults = {}, std::string link = {})
+        : unit(faults, std::move(link)) {
+        unit.log = [this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+            changed_.notify_all();
+        };
+        thread_ = std::thread([this] {
+            unit.run();
+            std::lock_guard lock(mutex_);
+            returned_ = true;
+            changed_.notify_all();
+        });
+    }
+    ~ServedUnit() {
+        unit.stop();
+        thread_.join();
+    }
+    ServedUnit(const ServedUnit&) = delete;
+    ServedUnit& operator=(const ServedUnit&) = delete;
+
+    // The log once it holds `count` lines, or as it is after a second.
+    std::vector<std::string> waitForLines(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, ReplyTimeout, [&] { return lines_.size() >= count; });
+        return lines_;
+    }
+
+    bool waitUntilReturned() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, ReplyTimeout, [&] { return returned_; });
+    }
+
+    sim::PtyUnit unit;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> lines_;
+    bool returned_ = false;
+    std::thread thread_;
+};
