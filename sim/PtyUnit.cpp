@@ -228,6 +228,7 @@ bool PtyUnit::readTerminal() {
         const ssize_t count = ::read(master_, buffer.data(), buffer.size());
         if (count > 0) {
             const std::int64_t now = platform::SteadyClock().nowNs();
+            noteLineSettings();
             for (ssize_t i = 0; i < count; ++i) {
                 unit_.receive(buffer[std::size_t(i)], now);
             }

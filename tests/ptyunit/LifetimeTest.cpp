@@ -51,6 +51,19 @@ TEST(PtyUnitLink, RefusesToReplaceARegularFile) {
     EXPECT_EQ(TempDir::read(path), std::vector<std::uint8_t>{0x42});
 }
 
+TEST(PtyUnitLifetime, ServesAProgramThatClosesAndReopensTheDevice) {
+    ServedUnit served;
+    for (int run = 0; run < 2; ++run) {
+        ProgramSide program(served.unit.devicePath());
+        ASSERT_TRUE(program.setLine(B4800, CS8));
+        program.send({0x45, 0x00, 0x00});
+        EXPECT_EQ(program.reply(), std::uint8_t{0x4F}) << "run " << run;
+        program.close();
+        // Long enough for the unit to notice a terminal that hung up with the program's close.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 TEST(PtyUnitHangUp, TheDeviceVanishesForTheProgramAndRunReturns) {
     TempDir dir;
     ServedUnit served({}, dir.file("com2"));

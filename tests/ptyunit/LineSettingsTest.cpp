@@ -51,9 +51,12 @@ TEST(PtyUnitLine, EachChangeIsLoggedBeforeTheFramesThatFollowIt) {
     EXPECT_EQ(lines[0], "line 4800 8N1");
     EXPECT_EQ(lines[3], "line 9600 8N2");
     EXPECT_EQ(lines[5], "line 4800 8N1");
-    for (std::size_t frameLine : {1, 2, 4, 6}) {
-        EXPECT_NE(lines[frameLine].find("  45 00 00  gaps "), std::string::npos)
-            << lines[frameLine];
+    // Every frame is timed from the first.
+    const std::vector<sim::FrameRecord> frames = served.unit.snapshot().frames;
+    ASSERT_EQ(frames.size(), 4u);
+    const std::size_t frameLines[] = {1, 2, 4, 6};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(lines[frameLines[i]], sim::FormatFrame(frames[i], frames[0].startNs));
     }
 }
 

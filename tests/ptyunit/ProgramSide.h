@@ -25,11 +25,7 @@ class ProgramSide {
 public:
     explicit ProgramSide(const std::string& path)
         : fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
-    ~ProgramSide() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
+    ~ProgramSide() { close(); }
     ProgramSide(const ProgramSide&) = delete;
     ProgramSide& operator=(const ProgramSide&) = delete;
 
@@ -55,6 +51,13 @@ public:
                 std::this_thread::sleep_for(pause);
             }
             ASSERT_EQ(::write(fd, &bytes[i], 1), 1);
+        }
+    }
+
+    void close() {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
         }
     }
 
