@@ -19,13 +19,19 @@ namespace platform {
 
 namespace {
 
+constexpr long long WakeUpLeadNs = 150'000;
+
 void addNs(timespec& t, long long ns) {
+    long long total = static_cast<long long>(t.tv_nsec) + ns % 1'000'000'000;
     t.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
-    t.tv_nsec += static_cast<long>(ns % 1'000'000'000);
-    if (t.tv_nsec >= 1'000'000'000) {
-        t.tv_nsec -= 1'000'000'000;
+    if (total >= 1'000'000'000) {
+        total -= 1'000'000'000;
         ++t.tv_sec;
+    } else if (total < 0) {
+        total += 1'000'000'000;
+        --t.tv_sec;
     }
+    t.tv_nsec = static_cast<long>(total);
 }
 
 }  // namespace
@@ -138,12 +144,21 @@ ClaimedDevice LinuxOs::claimedDevice(const std::string& comName) const {
 }
 
 void LinuxOs::Sleep(unsigned ms) {
-    // An absolute deadline: a wake-up by a signal resumes the same wait instead of a new one.
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     addNs(deadline, static_cast<long long>(ms) * 1'000'000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    // The kernel wakes a sleeper tens of microseconds late, which adds up over the 640 pauses
+    // of an EEPROM write: sleep to just short of the deadline and watch the clock for the rest.
+    timespec wake = deadline;
+    addNs(wake, -WakeUpLeadNs);
+    // An absolute deadline: a wake-up by a signal resumes the same wait instead of a new one.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
     }
+    timespec now{};
+    do {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (now.tv_sec < deadline.tv_sec ||
+             (now.tv_sec == deadline.tv_sec && now.tv_nsec < deadline.tv_nsec));
 }
 
 std::unique_ptr<SerialPortMap> LinuxOs::openSerialPortMap() {
