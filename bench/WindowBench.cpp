@@ -1,25 +1,25 @@
-// Real-clock figures of the window against the simulated unit: how long a slider notification
-// takes to put its frame through the port layer, and how much CPU a minute of playback costs.
+#include "bench/WindowBench.h"
+
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <vector>
+#include <fstream>
 
 #include "app/DemoHardware.h"
 #include "app/Unit1.h"
 #include "platform/os/LinuxOs.h"
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/QtTimerScheduler.h"
 #include "platform/widgets/ScriptedDialogs.h"
 
-namespace {
+namespace bench {
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 double cpuSeconds() {
     rusage usage{};
@@ -30,53 +30,46 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    const int playbackSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
-
+void timeWindow(Table& table, int playbackSeconds) {
+    QElapsedTimer startUp;
+    startUp.start();
     app::DemoHardware hardware;
     platform::LinuxOs os(hardware.comDevices());
     platform::ScriptedDialogs dialogs;
     platform::QtTimerScheduler timers;
     TForm1 form({os, hardware.portBackend(), dialogs, timers});
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form, 5000)) {
-        std::fprintf(stderr, "the window did not come up\n");
-        return 1;
+    while (form.Shape1->brushColor() != platform::clGreen && startUp.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    QApplication::processEvents();
+    table.add(
+        {"start-up to probed window", "simulated", 1, 0, double(startUp.nsecsElapsed()) / 1e6});
+    table.add({"resident memory after it", "", 1, 0, residentMiB(), "MiB"});
 
-    // A key press on the slider is one notification; the handler returns after the frame's
-    // closing pause, so the figure covers the whole 15 ms of nominal pauses.
-    std::vector<double> ratios;
-    for (int i = 0; i < 50; ++i) {
-        QKeyEvent press(QEvent::KeyPress, i % 2 == 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-        const auto start = Clock::now();
+    // A key press on the slider is one notification; its handler returns after the frame's
+    // closing pause, so the figure covers all of the 15 ms of nominal pauses.
+    table.time("slider notification", "simulated", 15.0, 50, [&, i = 0]() mutable {
+        QKeyEvent press(QEvent::KeyPress, i++ % 2 == 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
         QApplication::sendEvent(form.TrackBar1, &press);
-        ratios.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
-                         15.0);
-    }
-    std::printf("%-34s %8s %10s\n", "measure", "runs", "median");
-    std::printf("%-34s %8d %10.4f\n", "slider notification / 15 ms", 50, median(ratios));
+    });
 
     QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
     const double cpuBefore = cpuSeconds();
-    const auto wallBefore = Clock::now();
-    QTimer::singleShot(playbackSeconds * 1000, &application, &QApplication::quit);
-    application.exec();
-    const double cpu = cpuSeconds() - cpuBefore;
-    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-    std::printf("%-34s %8d %9.3fs  (%.2f%% of %.0f s; pattern %d)\n", "CPU during playback at 1 s",
-                playbackSeconds, cpu, 100.0 * cpu / wall, wall, form.PatternIndex);
-    return 0;
+    QEventLoop loop;
+    QTimer::singleShot(playbackSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    table.add({"CPU in " + std::to_string(playbackSeconds) + " s of playback at 1 s", "simulated",
+               form.PatternIndex, 0, cpuSeconds() - cpuBefore, "s"});
 }
+
+}  // namespace bench
