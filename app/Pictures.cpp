@@ -231,12 +231,28 @@ void drawIcon(QPainter& p, int size) {
     }
 }
 
-QPixmap iconPixmap(int size) {
+// The demo's icon: the program's, with a yellow play mark in a corner.
+void drawDemoBadge(QPainter& p, int size) {
+    p.resetTransform();
+    p.scale(size / 48.0, size / 48.0);
+    p.setPen(QPen(QColor(0x5A, 0x46, 0x00), std::max(1.0, 48.0 / size)));
+    p.setBrush(QColor(0xFF, 0xD0, 0x30));
+    p.drawEllipse(QPointF(38, 38), 9, 9);
+    // A play mark: this one runs by itself.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5A, 0x46, 0x00));
+    p.drawPolygon(QPolygonF({{35.0, 33.5}, {43.0, 38.0}, {35.0, 42.5}}));
+}
+
+QPixmap iconPixmap(int size, bool demo) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     drawIcon(p, size);
+    if (demo) {
+        drawDemoBadge(p, size);
+    }
     p.end();
     return QPixmap::fromImage(image);
 }
@@ -312,9 +328,21 @@ Glyph SaveFileGlyph() {
 QIcon ApplicationIcon() {
     QIcon icon;
     for (int size : {16, 32, 48}) {
-        icon.addPixmap(iconPixmap(size));
+        icon.addPixmap(iconPixmap(size, false));
     }
     return icon;
+}
+
+QIcon DemoIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        icon.addPixmap(iconPixmap(size, true));
+    }
+    return icon;
+}
+
+QPixmap IconPixmap(int size, bool demo) {
+    return iconPixmap(size, demo);
 }
 
 }  // namespace app

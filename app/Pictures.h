@@ -22,5 +22,9 @@ Glyph LoadFileGlyph();
 Glyph SaveFileGlyph();
 
 QIcon ApplicationIcon();
+// The same with the demo's mark.
+QIcon DemoIcon();
+// Either icon drawn at any size, for the desktop's icon theme.
+QPixmap IconPixmap(int size, bool demo);
 
 }  // namespace app

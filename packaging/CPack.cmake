@@ -1,0 +1,18 @@
+# cpack -G DEB in the build folder gives zentrova_<version>_<arch>.deb; its dependencies on the
+# Qt runtime come from the binaries themselves (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zentrova)
+set(CPACK_PACKAGE_VENDOR "Zentrova")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Laser unit control over a serial port")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Drives a laser unit attached to a serial port: two motor speeds, the unit's keypad lock,\n\
+its 64-pattern EEPROM table (read, edit, save, load, write with verification) and playback of\n\
+the patterns. Includes zentrova-demo with a simulated unit and zentrova-unit, the unit on a\n\
+pseudo-terminal.")
+set(CPACK_PACKAGE_CONTACT "Zentrova developers <zentrova@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

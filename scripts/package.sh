@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the Debian package: build/zentrova_<version>_<arch>.deb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q "install ok installed"; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev
+fi
+BUILD_TYPE=Release bash scripts/build.sh -DZENTROVA_BUILD_TESTS=OFF
+(cd "${BUILD_DIR:-build}" && cpack -G DEB)
+ls "${BUILD_DIR:-build}"/zentrova_*.deb
