@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package: build/zentrova_<version>_<arch>.deb.
+# Builds the Debian package: build-package/zentrova_<version>_<arch>.deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,6 +8,7 @@ if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q "install ok ins
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev
 fi
+export BUILD_DIR=${BUILD_DIR:-build-package}
 BUILD_TYPE=Release bash scripts/build.sh -DZENTROVA_BUILD_TESTS=OFF
-(cd "${BUILD_DIR:-build}" && cpack -G DEB)
-ls "${BUILD_DIR:-build}"/zentrova_*.deb
+(cd "$BUILD_DIR" && cpack -G DEB)
+ls "$BUILD_DIR"/zentrova_*.deb
