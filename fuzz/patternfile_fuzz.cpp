@@ -32,7 +32,7 @@ struct ScratchFile {
 };
 
 // Overwrites in place and cuts the rest off: truncating to nothing first makes ext4 flush the
-// file on every close, which slows fuzzing a hundredfold.
+// file on every close, which slows fuzzing to a crawl.
 void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY);
     require(fd >= 0, "cannot open the scratch file");

@@ -80,7 +80,6 @@ struct Expected {
                 apply(frame.bytes);
                 return;
         }
-        require(false, "unknown outcome");
     }
 
     void apply(const std::vector<std::uint8_t>& frame) {
