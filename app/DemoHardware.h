@@ -26,6 +26,7 @@ public:
     platform::ComDeviceAssignment comDevices() const;
     std::unique_ptr<platform::PortBackend> portBackend();
     sim::LaserUnit& unit() { return unit_; }
+    sim::SimulatedComPort& com2() { return com2_; }
 
 private:
     platform::SteadyClock clock_;

@@ -2,22 +2,29 @@
 
 #include "app/Application.h"
 #include "app/DemoHardware.h"
+#include "app/DemoUnitWindow.h"
+#include "app/Pictures.h"
 #include "app/Unit1.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/os/QtSerialDevices.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/QtTimerScheduler.h"
 
-// The program with a simulated laser unit on COM2: no hardware, rights or set-up needed.
+// The program with a simulated laser unit on COM2: no hardware, rights or set-up needed. A
+// window beside the main one shows what the unit makes of each command.
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     app::setUpApplication(application);
+    application.setWindowIcon(app::DemoIcon());
 
     app::DemoHardware hardware;
     platform::LinuxOs os(hardware.comDevices(), platform::QtSerialDevices);
     platform::QtDialogs dialogs;
     platform::QtTimerScheduler timers;
     TForm1 Form1({os, hardware.portBackend(), dialogs, timers});
+    app::DemoUnitWindow unitWindow(hardware.unit(), [&hardware] { hardware.com2().advance(); });
+    unitWindow.move(Form1.pos() + QPoint(Form1.width() + 16, 0));
+    unitWindow.show();
     Form1.show();
     return application.exec();
 }
