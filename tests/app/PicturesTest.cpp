@@ -101,4 +101,19 @@ TEST(Pictures, ApplicationIconIsDrawnAtEverySize) {
     }
 }
 
+TEST(Pictures, TheDemosIconIsTheProgramsWithItsMarkAtEveryThemeSize) {
+    for (int size : {16, 48, 256}) {
+        const QImage plain = app::IconPixmap(size, false).toImage();
+        const QImage demo = app::IconPixmap(size, true).toImage();
+        ASSERT_EQ(plain.size(), QSize(size, size));
+        ASSERT_EQ(demo.size(), QSize(size, size));
+        // The same up to the corner that carries the mark.
+        EXPECT_EQ(plain.pixel(size / 4, size / 4), demo.pixel(size / 4, size / 4)) << size;
+        EXPECT_NE(plain.copy(size * 2 / 3, size * 2 / 3, size / 3, size / 3),
+                  demo.copy(size * 2 / 3, size * 2 / 3, size / 3, size / 3))
+            << size;
+    }
+    EXPECT_FALSE(app::DemoIcon().isNull());
+}
+
 }  // namespace
