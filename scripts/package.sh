@@ -9,6 +9,7 @@ if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q "install ok ins
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev
 fi
 export BUILD_DIR=${BUILD_DIR:-build-package}
-BUILD_TYPE=Release bash scripts/build.sh -DZENTROVA_BUILD_TESTS=OFF
+# -O2: GCC 12 at -O3 warns falsely (-Wrestrict) on std::string concatenation.
+BUILD_TYPE=RelWithDebInfo bash scripts/build.sh -DZENTROVA_BUILD_TESTS=OFF
 (cd "$BUILD_DIR" && cpack -G DEB)
 ls "$BUILD_DIR"/zentrova_*.deb

@@ -21,8 +21,11 @@ std::string toString(const PortEvent& event) {
             return access('w', event.port, event.value);
         case PortEvent::Kind::Read:
             return access('r', event.port, event.value);
-        case PortEvent::Kind::Pause:
-            return "p" + std::to_string(event.ms);
+        case PortEvent::Kind::Pause: {
+            char text[16];
+            std::snprintf(text, sizeof text, "p%u", event.ms);
+            return text;
+        }
     }
     return {};
 }
