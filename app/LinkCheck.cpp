@@ -39,10 +39,13 @@ std::string hex(std::uint8_t value) {
     return text;
 }
 
-std::string listAddresses(const std::vector<std::size_t>& addresses) {
+// "address 77 (read 0x20)": what came back tells a late reply (the previous byte) from a lost
+// write.
+std::string listMismatches(const std::vector<std::size_t>& addresses,
+                           const patterns::PatternImage& readBack) {
     std::string text = addresses.size() == 1 ? "address" : "addresses";
     for (std::size_t address : addresses) {
-        text += " " + std::to_string(address);
+        text += " " + std::to_string(address) + " (read " + hex(readBack[address]) + ")";
     }
     return text;
 }
@@ -73,9 +76,10 @@ bool checkProbe(const devlink::Wire& wire) {
 
 bool checkWrite(const devlink::Wire& wire, std::uint8_t mask) {
     const patterns::WriteResult result = patterns::WriteEeprom(wire, flipping(mask), {}, {});
-    return report(result.verified(),
-                  "write+verify " + hex(mask) +
-                      (result.verified() ? "" : " at " + listAddresses(result.mismatches)));
+    return report(
+        result.verified(),
+        "write+verify " + hex(mask) +
+            (result.verified() ? "" : " at " + listMismatches(result.mismatches, result.readBack)));
 }
 
 bool checkRead(const devlink::Wire& wire, const patterns::PatternImage& expected) {
@@ -89,7 +93,7 @@ bool checkRead(const devlink::Wire& wire, const patterns::PatternImage& expected
     }
     return report(differing.empty(),
                   "read " + std::to_string(image.size()) + " bytes" +
-                      (differing.empty() ? "" : " at " + listAddresses(differing)));
+                      (differing.empty() ? "" : " at " + listMismatches(differing, image)));
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ platform::TSpeedButton* makeClickArea(QWidget* parent) {
 
 // The designed sizes fit the designed font; where a fallback font runs wider, a label grows to
 // the right instead of cutting its text.
-void widenToCaption(platform::TLabel* label) {
-    const int needed = label->fontMetrics().horizontalAdvance(label->caption());
+void widenToCaption(QLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
     if (needed > label->width()) {
         label->resize(needed, label->height());
     }
@@ -212,7 +212,8 @@ void TForm1::createControls() {
 
     Timer1 = new platform::TTimer(timers_, this);
 
-    for (platform::TLabel* label : {Label1, Label4, Label5, Label2, Label3, Label6}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{Label1, Label4, Label5, Label2, Label3,
+                                                        Label6, StaticText1, StaticText2}) {
         widenToCaption(label);
     }
     for (QWidget* widget : std::initializer_list<QWidget*>{

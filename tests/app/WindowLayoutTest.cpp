@@ -102,7 +102,7 @@ TEST_F(WindowLayout, EveryControlHasItsKindPlaceSizeAndTextInCreationOrder) {
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget(), &form);
         EXPECT_STREQ(widget->metaObject()->className(), row.kind);
-        if (qobject_cast<platform::TLabel*>(widget) != nullptr) {
+        if (qobject_cast<QLabel*>(widget) != nullptr) {
             // Labels may run wider where the designed font is missing.
             EXPECT_EQ(widget->pos(), row.geometry.topLeft());
             EXPECT_EQ(widget->height(), row.geometry.height());
