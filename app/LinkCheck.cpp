@@ -39,8 +39,8 @@ std::string hex(std::uint8_t value) {
     return text;
 }
 
-// "address 77 (read 0x20)": what came back tells a late reply (the previous byte) from a lost
-// write.
+// "address 77 (read 0x20)": what came back tells a reply that came too late (0x00 or an earlier
+// address's byte) from a write the unit lost.
 std::string listMismatches(const std::vector<std::size_t>& addresses,
                            const patterns::PatternImage& readBack) {
     std::string text = addresses.size() == 1 ? "address" : "addresses";

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth
+    qemu-system-x86 busybox-static cpio
 )
 
 missing=()
