@@ -1,4 +1,5 @@
 #include "app/DemoUnitWindow.h"
+#include "app/Application.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,15 +30,6 @@ const QColor GreenInk(0x1E, 0x6E, 0x2C);
 const QColor GreyInk(0x70, 0x70, 0x70);
 const QColor ChangedCell(0xFF, 0xE0, 0x60);
 const QColor PatternCell(0xC0, 0xC0, 0xC0);
-
-// The main window's face.
-QFont windowFont() {
-    QFont font;
-    font.setFamilies(
-        {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
-    font.setPixelSize(11);
-    return font;
-}
 
 QFont logFont() {
     QFont font;
@@ -86,7 +78,7 @@ DemoUnitWindow::DemoUnitWindow(sim::LaserUnit& unit, std::function<void()> bring
 
     setObjectName("DemoUnitWindow");
     setWindowTitle("Laser unit (simulated)");
-    setFont(windowFont());
+    setFont(WindowFont());
     setFixedSize(380, 520);
     // A side window: it neither takes the focus from the main window nor keeps the program
     // running once that has closed.

@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "app/Application.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -68,14 +69,6 @@ void widenToCaption(QLabel* label) {
     }
 }
 
-QFont windowFont() {
-    QFont font;
-    font.setFamilies(
-        {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
-    font.setPixelSize(11);
-    return font;
-}
-
 }  // namespace
 
 TForm1::TForm1(FormServices services, QWidget* parent)
@@ -89,7 +82,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(windowFont());
+    setFont(app::WindowFont());
     setFixedSize(442, 491);
     move(184, 55);
     createControls();
