@@ -1,12 +1,14 @@
-// zentrova-linkcheck: drives the UART at COM2 through the PC's own I/O ports and checks the link
-// to a unit on the other end: the UART's identification, the probe, EEPROM writes that flip every
-// bit both ways, and a full read-back. Exits 0 when every check passes, 1 when one fails and 3
-// when the ports cannot be had.
+// zentrova-linkcheck: drives the UART at COM2 through the PC's own I/O ports, or with `--device
+// PATH` through that serial device and the system's driver, and checks the link to a unit on the
+// other end: the UART's identification, the probe, EEPROM writes that flip every bit both ways,
+// and a full read-back. Exits 0 when every check passes, 1 when one fails, 2 on a bad command
+// line and 3 when the ports or the device cannot be had.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,13 @@
 #include "patterns/PatternImage.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/portio/DirectPortBackend.h"
+#include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
 
 namespace {
 
 constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
 constexpr int ExitNoPorts = 3;
 
 // FIFOs on and no interrupt pending; FlushReceiveFifo writes this value back as the FIFO setting.
@@ -39,13 +43,17 @@ std::string hex(std::uint8_t value) {
     return text;
 }
 
-// "address 77 (read 0x20)": what came back tells a reply that came too late (0x00 or an earlier
-// address's byte) from a write the unit lost.
+std::string replyText(const std::optional<std::uint8_t>& reply) {
+    return reply ? "read " + hex(*reply) : "no reply";
+}
+
+// "address 77 (read 0x20)": what came back tells a reply from an earlier address, or none at
+// all, from a write the unit lost.
 std::string listMismatches(const std::vector<std::size_t>& addresses,
-                           const patterns::PatternImage& readBack) {
+                           const patterns::EepromReplies& readBack) {
     std::string text = addresses.size() == 1 ? "address" : "addresses";
     for (std::size_t address : addresses) {
-        text += " " + std::to_string(address) + " (read " + hex(readBack[address]) + ")";
+        text += " " + std::to_string(address) + " (" + replyText(readBack[address]) + ")";
     }
     return text;
 }
@@ -67,11 +75,10 @@ bool checkIdentification(platform::TSmallPort& smallPort, std::uint16_t base) {
 }
 
 bool checkProbe(const devlink::Wire& wire) {
-    const std::uint8_t answer = devlink::ProbeExchange(wire);
-    return report(
-        answer == devlink::ProbeAnswer,
-        "probe " + hex(answer) +
-            (answer == devlink::ProbeAnswer ? "" : ", expected " + hex(devlink::ProbeAnswer)));
+    const std::optional<std::uint8_t> answer = devlink::ProbeExchange(wire);
+    const bool ok = answer == devlink::ProbeAnswer;
+    return report(ok, "probe " + (answer ? hex(*answer) : "no reply") +
+                          (ok ? "" : ", expected " + hex(devlink::ProbeAnswer)));
 }
 
 bool checkWrite(const devlink::Wire& wire, std::uint8_t mask) {
@@ -83,23 +90,43 @@ bool checkWrite(const devlink::Wire& wire, std::uint8_t mask) {
 }
 
 bool checkRead(const devlink::Wire& wire, const patterns::PatternImage& expected) {
-    patterns::PatternImage image{};
-    patterns::ReadEeprom(wire, image, {});
+    const patterns::EepromReplies replies = patterns::ReadEeprom(wire, {}).replies;
     std::vector<std::size_t> differing;
-    for (std::size_t a = 0; a < image.size(); ++a) {
-        if (image[a] != expected[a]) {
+    for (std::size_t a = 0; a < expected.size(); ++a) {
+        if (replies[a] != expected[a]) {
             differing.push_back(a);
         }
     }
     return report(differing.empty(),
-                  "read " + std::to_string(image.size()) + " bytes" +
-                      (differing.empty() ? "" : " at " + listMismatches(differing, image)));
+                  "read " + std::to_string(expected.size()) + " bytes" +
+                      (differing.empty() ? "" : " at " + listMismatches(differing, replies)));
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: zentrova-linkcheck [--device PATH]\n");
+    return ExitUsage;
 }
 
 }  // namespace
 
-int main() {
-    platform::TSmallPort smallPort(std::make_unique<platform::DirectPortBackend>());
+int main(int argc, char** argv) {
+    std::string device;
+    if (argc == 3 && std::string(argv[1]) == "--device") {
+        device = argv[2];
+    } else if (argc != 1) {
+        return usage();
+    }
+
+    std::unique_ptr<platform::LinuxOs> os;
+    std::unique_ptr<platform::PortBackend> backend;
+    if (device.empty()) {
+        os = std::make_unique<platform::LinuxOs>();
+        backend = std::make_unique<platform::DirectPortBackend>();
+    } else {
+        os = std::make_unique<platform::LinuxOs>(platform::ComDeviceAssignment{{"COM2:", device}});
+        backend = std::make_unique<platform::SerialDriverBackend>(*os);
+    }
+    platform::TSmallPort smallPort(std::move(backend));
     errno = 0;
     if (!smallPort.Open()) {
         const int error = errno;
@@ -110,8 +137,12 @@ int main() {
             error != 0 ? std::strerror(error) : "no port access on this platform");
         return ExitNoPorts;
     }
-    platform::LinuxOs os;
-    const devlink::Wire wire{smallPort, os, devlink::Com2Base};
+    if (!device.empty() && os->claimComDevice("COM2:") == platform::InvalidHandle) {
+        std::fprintf(stderr, "zentrova-linkcheck: %s could not be claimed (%s)\n", device.c_str(),
+                     std::strerror(errno));
+        return ExitNoPorts;
+    }
+    const devlink::Wire wire{smallPort, *os, devlink::Com2Base};
     devlink::InitUart(smallPort, wire.base);
 
     constexpr std::uint8_t FirstMask = 0x55;

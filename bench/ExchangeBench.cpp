@@ -11,9 +11,9 @@ int timeExchanges(Table& table, const std::string& backend, const devlink::Wire&
     int speed = 0;
     table.time("M1 speed frame", backend, 15.0, probes,
                [&] { devlink::SendM1Speed(wire, speed++ % 100); });
-    patterns::PatternImage image{};
     table.time("EEPROM read", backend, 128 * 20.0, 1,
-               [&] { patterns::ReadEeprom(wire, image, nullptr); });
+               [&] { failures += patterns::ReadEeprom(wire, nullptr).image() ? 0 : 1; });
+    patterns::PatternImage image{};
     for (std::size_t a = 0; a < image.size(); ++a) {
         image[a] = std::uint8_t(0x55 ^ a);
     }

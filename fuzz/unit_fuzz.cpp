@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sim::LaserUnit unit;
     Expected expected;
     unit.onFrame = [&](const sim::FrameRecord& frame) { expected.record(frame); };
-    unit.send = [&](std::uint8_t byte) { expected.reply(unit, byte); };
+    unit.send = [&](std::uint8_t byte, std::int64_t) { expected.reply(unit, byte); };
 
     std::int64_t now = 0;
     for (std::size_t i = 0; i + 1 < size; i += 2) {

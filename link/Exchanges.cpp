@@ -34,8 +34,24 @@ void sendFrame5(const Wire& wire, int command, int first, int second) {
     pause(wire, 5);
 }
 
-std::uint8_t readReply(const Wire& wire) {
-    const std::uint8_t reply = ReadPortByte(wire.smallPort, wire.base);
+constexpr unsigned ReplyPollMs = 1;
+
+// The fixed pauses are over when this runs, so a reply that is on time is read at once; a late
+// one is watched for on the line status. RBR is read once either way, as the hardware expects.
+std::optional<std::uint8_t> awaitReply(const Wire& wire) {
+    const std::int64_t deadline = wire.os.monotonicNs() + std::int64_t{ReplyTimeoutMs} * 1'000'000;
+    for (;;) {
+        const bool ready = (ReadPortByte(wire.smallPort, wire.base + RegLsr) & LsrDataReady) != 0;
+        if (ready || wire.os.monotonicNs() >= deadline) {
+            const std::uint8_t byte = ReadPortByte(wire.smallPort, wire.base);
+            return ready ? std::optional{byte} : std::nullopt;
+        }
+        pause(wire, ReplyPollMs);
+    }
+}
+
+std::optional<std::uint8_t> readReply(const Wire& wire) {
+    const std::optional<std::uint8_t> reply = awaitReply(wire);
     pause(wire, 5);
     return reply;
 }
@@ -53,7 +69,7 @@ void sendDirect(const Wire& wire, int command, const std::string& text) {
 
 }  // namespace
 
-std::uint8_t ProbeExchange(const Wire& wire) {
+std::optional<std::uint8_t> ProbeExchange(const Wire& wire) {
     FlushReceiveFifo(wire.smallPort, wire.base);
     sendFrame5(wire, CmdProbe, 0, 0);
     return readReply(wire);
@@ -89,13 +105,13 @@ void SendKeypadUnlock(const Wire& wire) {
     sendFrame5(wire, CmdUnlock, 0, 0);
 }
 
-std::uint8_t ReadEepromByte(const Wire& wire, std::uint8_t address) {
+std::optional<std::uint8_t> ReadEepromByte(const Wire& wire, std::uint8_t address) {
     FlushReceiveFifo(wire.smallPort, wire.base);
     sendFrame5(wire, CmdReadByte, address, address);
     return readReply(wire);
 }
 
-std::uint8_t VerifyReadEepromByte(const Wire& wire, std::uint8_t address) {
+std::optional<std::uint8_t> VerifyReadEepromByte(const Wire& wire, std::uint8_t address) {
     FlushReceiveFifo(wire.smallPort, wire.base);
     sendFrame5(wire, CmdReadByte, address, 0);
     return readReply(wire);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/os/Os.h"
@@ -17,8 +18,13 @@ struct Wire {
 
 inline constexpr std::uint8_t ProbeAnswer = 0x4F;  // "O"
 
-// Returns the reply byte; the unit is there when it is ProbeAnswer.
-std::uint8_t ProbeExchange(const Wire& wire);
+// How long a reply may take after the frame's pauses: the 8250 driver hands a lone byte over
+// only after the UART's receive timeout, a USB adapter after its latency timer (16 ms).
+inline constexpr unsigned ReplyTimeoutMs = 50;
+
+// The reply byte, or nullopt when none arrived in time; the unit is there when it is
+// ProbeAnswer.
+std::optional<std::uint8_t> ProbeExchange(const Wire& wire);
 
 void SendM1Speed(const Wire& wire, int value);
 void SendM2Speed(const Wire& wire, int value);
@@ -33,8 +39,9 @@ void SendM1Entry(const Wire& wire, const std::string& text);
 void SendKeypadLock(const Wire& wire);
 void SendKeypadUnlock(const Wire& wire);
 
-std::uint8_t ReadEepromByte(const Wire& wire, std::uint8_t address);
-std::uint8_t VerifyReadEepromByte(const Wire& wire, std::uint8_t address);
+// The byte at `address`, or nullopt when the unit did not answer.
+std::optional<std::uint8_t> ReadEepromByte(const Wire& wire, std::uint8_t address);
+std::optional<std::uint8_t> VerifyReadEepromByte(const Wire& wire, std::uint8_t address);
 void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data);
 
 }  // namespace devlink

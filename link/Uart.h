@@ -15,6 +15,9 @@ inline constexpr std::uint16_t RegIer = 1;   // interrupt enable; divisor high w
 inline constexpr std::uint16_t RegFifo = 2;  // FCR when written, IIR when read
 inline constexpr std::uint16_t RegLcr = 3;
 inline constexpr std::uint16_t RegMcr = 4;
+inline constexpr std::uint16_t RegLsr = 5;
+
+inline constexpr std::uint8_t LsrDataReady = 0x01;  // a received byte waits in RBR
 
 // 4800 baud 8N1, FIFOs on at trigger level 14, interrupts off, DTR/RTS/OUT2 on.
 void InitUart(platform::TSmallPort& smallPort, std::uint16_t base);

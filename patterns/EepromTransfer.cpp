@@ -12,11 +12,34 @@ void report(const TransferProgress& progress, std::size_t address) {
 }
 }  // namespace
 
-void ReadEeprom(const devlink::Wire& wire, PatternImage& image, const TransferProgress& progress) {
-    for (std::size_t a = 0; a < image.size(); ++a) {
-        report(progress, a);
-        image[a] = devlink::ReadEepromByte(wire, static_cast<std::uint8_t>(a));
+std::vector<std::size_t> ReadResult::unanswered() const {
+    std::vector<std::size_t> addresses;
+    for (std::size_t a = 0; a < replies.size(); ++a) {
+        if (!replies[a]) {
+            addresses.push_back(a);
+        }
     }
+    return addresses;
+}
+
+std::optional<PatternImage> ReadResult::image() const {
+    PatternImage bytes{};
+    for (std::size_t a = 0; a < replies.size(); ++a) {
+        if (!replies[a]) {
+            return std::nullopt;
+        }
+        bytes[a] = *replies[a];
+    }
+    return bytes;
+}
+
+ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress) {
+    ReadResult result;
+    for (std::size_t a = 0; a < result.replies.size(); ++a) {
+        report(progress, a);
+        result.replies[a] = devlink::ReadEepromByte(wire, static_cast<std::uint8_t>(a));
+    }
+    return result;
 }
 
 WriteResult WriteEeprom(const devlink::Wire& wire, const PatternImage& image,
@@ -34,6 +57,7 @@ WriteResult WriteEeprom(const devlink::Wire& wire, const PatternImage& image,
     for (std::size_t a = 0; a < image.size(); ++a) {
         report(progress, a);
         result.readBack[a] = devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a));
+        // Silence is never taken for the byte that was written, not even for a 0.
         if (result.readBack[a] != image[a]) {
             result.mismatches.push_back(a);
         }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "link/Exchanges.h"
@@ -12,13 +15,24 @@ namespace patterns {
 // Called before each address is transferred.
 using TransferProgress = std::function<void(int address)>;
 
-// Reads all 128 EEPROM bytes into the image. A unit that does not answer leaves whatever the
-// receive register gave.
-void ReadEeprom(const devlink::Wire& wire, PatternImage& image, const TransferProgress& progress);
+// What each address answered; nullopt where no reply came.
+using EepromReplies = std::array<std::optional<std::uint8_t>, ImageSize>;
+
+struct ReadResult {
+    EepromReplies replies{};
+    // Addresses without a reply, in order.
+    std::vector<std::size_t> unanswered() const;
+    // The bytes read, but only when every address answered.
+    std::optional<PatternImage> image() const;
+};
+
+// Reads all 128 EEPROM bytes into a fresh image, also after an address went unanswered.
+ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress);
 
 struct WriteResult {
-    PatternImage readBack{};
-    std::vector<std::size_t> mismatches;  // addresses whose read-back differs
+    EepromReplies readBack{};
+    // Addresses whose read-back differs or did not come, in order.
+    std::vector<std::size_t> mismatches;
     bool verified() const { return mismatches.empty(); }
 };
 

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "patterns/EepromTransfer.h"
+#include "patterns/TransferMessages.h"
 #include "platform/widgets/Colors.h"
 
 namespace {
@@ -20,8 +21,16 @@ void TForm1::SpeedButton2Click() {
     Label5->show();
     Label5->repaint();
 
-    patterns::ReadEeprom(wire(), PatternImage, [this](int a) { Gauge1->setProgress(a); });
-    RefreshPatternGrid();
+    const patterns::ReadResult result =
+        patterns::ReadEeprom(wire(), [this](int a) { Gauge1->setProgress(a); });
+    if (const auto image = result.image()) {
+        PatternImage = *image;
+        RefreshPatternGrid();
+    } else {
+        // Half a table read from a unit that stopped answering would pass for the real one.
+        dialogs_.showError(
+            QString::fromStdString(patterns::UnansweredReadText(result.unanswered())));
+    }
 
     Gauge1->hide();
     Label5->hide();

@@ -139,7 +139,7 @@ void LaserUnit::execute() {
             break;
         case CmdReadByte:
             valid = inEeprom(first) && (second == first || second == 0);
-            if (valid) {
+            if (valid && !faults.unansweredReads) {
                 reply = faults.readReply.value_or(eeprom[first]);
             }
             break;
@@ -151,9 +151,10 @@ void LaserUnit::execute() {
             break;
     }
 
+    const std::int64_t frameEndNs = lastByteNs_;
     finish(valid ? FrameRecord::Outcome::Executed : FrameRecord::Outcome::Rejected);
     if (reply && send) {
-        send(*reply);
+        send(*reply, frameEndNs + faults.replyDelayNs);
     }
 }
 

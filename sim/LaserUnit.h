@@ -36,16 +36,19 @@ public:
         std::optional<std::uint8_t> probeReply;        // answers "E" with this instead of "O"
         std::optional<std::uint8_t> readReply;         // answers every "R" with this
         std::optional<std::uint8_t> forgetfulAddress;  // an address that does not keep writes
+        bool unansweredReads = false;                  // executes "R" but answers nothing
+        std::int64_t replyDelayNs = 0;  // the firmware's answer time after a frame's last byte
     };
 
     LaserUnit();
 
-    // A byte has fully arrived at `nowNs`. Replies go to `send`.
+    // A byte has fully arrived at `nowNs`. Replies go to `send`, with the time the unit starts
+    // sending them.
     void receive(std::uint8_t byte, std::int64_t nowNs);
     // Lets time pass without a byte, so that a half frame times out.
     void idle(std::int64_t nowNs);
 
-    std::function<void(std::uint8_t)> send;
+    std::function<void(std::uint8_t byte, std::int64_t atNs)> send;
     std::function<void(const FrameRecord&)> onFrame;
 
     Faults faults;

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -69,10 +70,7 @@ void closeFd(int& fd) {
 
 PtyUnit::PtyUnit(LaserUnit::Faults faults, std::string linkPath) : link_(std::move(linkPath)) {
     unit_.faults = faults;
-    unit_.send = [this](std::uint8_t byte) {
-        // A terminal the program does not read drops the reply, as an overrun UART would.
-        [[maybe_unused]] const ssize_t written = ::write(master_, &byte, 1);
-    };
+    unit_.send = [this](std::uint8_t byte, std::int64_t atNs) { queueReply(byte, atNs); };
     unit_.onFrame = [this](const FrameRecord& frame) {
         if (!originNs_) {
             originNs_ = frame.startNs;
@@ -183,15 +181,17 @@ const std::string& PtyUnit::devicePath() const {
 void PtyUnit::run() {
     while (!stopping_) {
         int master = -1;
+        timespec wait{};
         {
             std::lock_guard lock(mutex_);
             master = master_;
+            wait = waitFor(platform::SteadyClock().nowNs());
         }
         if (master < 0) {
             return;
         }
         pollfd watched[] = {{master, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        const int ready = ::poll(watched, 2, PollTimeoutMs);
+        const int ready = ::ppoll(watched, 2, &wait, nullptr);
         if (ready < 0 && errno != EINTR) {
             return;
         }
@@ -204,8 +204,10 @@ void PtyUnit::run() {
             if (master_ < 0) {
                 return;
             }
+            const std::int64_t now = platform::SteadyClock().nowNs();
+            deliverDue(now);
             if (ready == 0) {
-                unit_.idle(platform::SteadyClock().nowNs());
+                unit_.idle(now);
             } else if (watched[0].revents != 0) {
                 serving = readTerminal();
             }
@@ -220,6 +222,53 @@ void PtyUnit::run() {
             return;
         }
     }
+}
+
+void PtyUnit::queueReply(std::uint8_t byte, std::int64_t atNs) {
+    const std::int64_t start = std::max(atNs, lineFreeNs_);
+    lineFreeNs_ = start + characterTimeNs();
+    std::int64_t due = lineFreeNs_;
+    if (latencyTimerNs_ > 0) {
+        if (!heldUntilNs_ || due > *heldUntilNs_) {
+            heldUntilNs_ = due + latencyTimerNs_;
+        }
+        due = *heldUntilNs_;
+    }
+    replies_.push_back({due, byte});
+}
+
+void PtyUnit::deliverDue(std::int64_t nowNs) {
+    while (!replies_.empty() && replies_.front().dueNs <= nowNs) {
+        // A terminal the program does not read drops the reply, as an overrun UART would.
+        [[maybe_unused]] const ssize_t written = ::write(master_, &replies_.front().byte, 1);
+        replies_.pop_front();
+    }
+    if (heldUntilNs_ && *heldUntilNs_ <= nowNs) {
+        heldUntilNs_.reset();
+    }
+}
+
+timespec PtyUnit::waitFor(std::int64_t nowNs) const {
+    std::int64_t waitNs = std::int64_t{PollTimeoutMs} * 1'000'000;
+    if (!replies_.empty()) {
+        waitNs = std::clamp<std::int64_t>(replies_.front().dueNs - nowNs, 0, waitNs);
+    }
+    return {static_cast<time_t>(waitNs / 1'000'000'000), static_cast<long>(waitNs % 1'000'000'000)};
+}
+
+std::int64_t PtyUnit::characterTimeNs() const {
+    termios settings{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &settings) != 0) {
+        return 0;
+    }
+    const unsigned baud = baudOf(::cfgetospeed(&settings));
+    if (baud == 0) {
+        return 0;
+    }
+    const unsigned bits = 1 + dataBitsOf(settings.c_cflag) +
+                          ((settings.c_cflag & PARENB) != 0 ? 1 : 0) +
+                          ((settings.c_cflag & CSTOPB) != 0 ? 2 : 1);
+    return std::int64_t{bits} * 1'000'000'000 / baud;
 }
 
 bool PtyUnit::readTerminal() {
@@ -291,6 +340,11 @@ void PtyUnit::update(const std::function<void(LaserUnit&)>& change) {
 std::string PtyUnit::lineSettings() const {
     std::lock_guard lock(mutex_);
     return currentLineSettings();
+}
+
+void PtyUnit::setLatencyTimerNs(std::int64_t ns) {
+    std::lock_guard lock(mutex_);
+    latencyTimerNs_ = ns;
 }
 
 std::string FormatFrame(const FrameRecord& frame, std::int64_t originNs) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -13,7 +15,9 @@
 namespace sim {
 
 // The laser unit's firmware model behind a pseudo-terminal: the program opens devicePath() as
-// its serial device. Bytes are timed as they are read from the terminal.
+// its serial device. Bytes are timed as they are read from the terminal. A reply reaches the
+// terminal as it would reach a PC: after the firmware's answer time and the byte's time on the
+// line, and, behind a USB adapter, only when the adapter's latency timer runs out.
 class PtyUnit {
 public:
     // Opens the pseudo-terminal; with `linkPath`, also makes that path a symbolic link to it, so
@@ -46,6 +50,9 @@ public:
     // "4800 8N1" for the terminal's current settings as the program set them.
     std::string lineSettings() const;
 
+    // An adapter that holds received bytes for `ns` before it passes them on; 0 for none.
+    void setLatencyTimerNs(std::int64_t ns);
+
 private:
     void openTerminal();
     void makeLink();
@@ -53,6 +60,11 @@ private:
     void closeTerminal();
     void wakeUp();
     // The following need mutex_ held.
+    void queueReply(std::uint8_t byte, std::int64_t atNs);
+    void deliverDue(std::int64_t nowNs);
+    // How long to wait for the terminal: until the next reply falls due, at most a while.
+    timespec waitFor(std::int64_t nowNs) const;
+    std::int64_t characterTimeNs() const;
     bool readTerminal();
     void noteLineSettings();
     std::string currentLineSettings() const;
@@ -69,6 +81,15 @@ private:
     std::optional<std::int64_t> originNs_;
     std::string loggedLineSettings_;
     std::vector<std::string> pendingLog_;  // lines made under the lock, logged after it
+
+    struct Reply {
+        std::int64_t dueNs;
+        std::uint8_t byte;
+    };
+    std::deque<Reply> replies_;  // on their way to the terminal
+    std::int64_t lineFreeNs_ = 0;
+    std::int64_t latencyTimerNs_ = 0;
+    std::optional<std::int64_t> heldUntilNs_;  // the adapter's latency timer is running
 };
 
 // "12.345678 s  45 00 00  gaps 5.08 5.07 ms  executed": a frame as the unit's log shows it,

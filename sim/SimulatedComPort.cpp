@@ -13,7 +13,7 @@ const Uart16550::LineSettings UnitSettings{SimulatedComPort::UnitBaud, 8, false,
 SimulatedComPort::SimulatedComPort(const platform::Clock& clock, LaserUnit* unit)
     : clock_(clock), unit_(unit) {
     if (unit_) {
-        unit_->send = [this](std::uint8_t byte) { sendFromUnit(byte); };
+        unit_->send = [this](std::uint8_t byte, std::int64_t atNs) { sendFromUnit(byte, atNs); };
     }
 }
 
@@ -75,7 +75,6 @@ void SimulatedComPort::startTransmit(std::int64_t atNs) {
 void SimulatedComPort::finishTransmit() {
     if (unit_) {
         if (shiftSettings_ == UnitSettings) {
-            unitNowNs_ = shiftEndNs_;
             unit_->receive(shifting_, shiftEndNs_);
         } else {
             ++garbled_;
@@ -94,8 +93,8 @@ void SimulatedComPort::deliverReply() {
     }
 }
 
-void SimulatedComPort::sendFromUnit(std::uint8_t byte) {
-    const std::int64_t start = std::max(unitNowNs_, unitTxFreeNs_);
+void SimulatedComPort::sendFromUnit(std::uint8_t byte, std::int64_t atNs) {
+    const std::int64_t start = std::max(atNs, unitTxFreeNs_);
     unitTxFreeNs_ = start + characterTimeNs(UnitSettings);
     toUart_.push_back({unitTxFreeNs_, byte});
 }

@@ -44,7 +44,7 @@ private:
     void startTransmit(std::int64_t atNs);
     void finishTransmit();
     void deliverReply();
-    void sendFromUnit(std::uint8_t byte);
+    void sendFromUnit(std::uint8_t byte, std::int64_t atNs);
 
     const platform::Clock& clock_;
     LaserUnit* unit_;
@@ -54,7 +54,6 @@ private:
     std::int64_t shiftEndNs_ = 0;
     Uart16550::LineSettings shiftSettings_;
     std::int64_t unitTxFreeNs_ = 0;
-    std::int64_t unitNowNs_ = 0;  // when the byte the unit is taking in arrived
     std::deque<Arrival> toUart_;
     unsigned garbled_ = 0;
 };

@@ -18,6 +18,7 @@ namespace {
 struct Options {
     std::string link;
     sim::LaserUnit::Faults faults;
+    std::int64_t latencyTimerNs = 0;
     unsigned long frames = 0;  // 0: serve until a signal
 };
 
@@ -42,12 +43,27 @@ std::optional<unsigned long> number(std::string_view text, int base, unsigned lo
     return value;
 }
 
+// Milliseconds with an optional fraction ("4.5"), up to 10 s, as nanoseconds.
+std::optional<std::int64_t> milliseconds(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !(value >= 0) ||
+        value > 10'000) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(value * 1e6 + 0.5);
+}
+
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--silent") {
             options.faults.silent = true;
+            continue;
+        }
+        if (option == "--no-read-reply") {
+            options.faults.unansweredReads = true;
             continue;
         }
         if (i + 1 == argc) {
@@ -70,6 +86,11 @@ std::optional<Options> parse(int argc, char** argv) {
             valid = byteInto(16, 0xFF, options.faults.readReply);
         } else if (option == "--forget") {
             valid = byteInto(10, sim::LaserUnit::EepromSize - 1, options.faults.forgetfulAddress);
+        } else if (option == "--reply-delay" || option == "--latency-timer") {
+            const std::optional<std::int64_t> ns = milliseconds(value);
+            valid = ns.has_value();
+            (option == "--reply-delay" ? options.faults.replyDelayNs : options.latencyTimerNs) =
+                ns.value_or(0);
         } else if (option == "--frames") {
             options.frames = number(value, 10, ~0UL).value_or(0);
             valid = options.frames > 0;
@@ -90,12 +111,14 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: %s [--link PATH] [--silent] [--probe-reply HEX] [--read-reply HEX] "
-                     "[--forget ADDRESS] [--frames N]\n",
+                     "[--no-read-reply] [--forget ADDRESS] [--reply-delay MS] "
+                     "[--latency-timer MS] [--frames N]\n",
                      argv[0]);
         return 2;
     }
     try {
         sim::PtyUnit unit(options->faults, options->link);
+        unit.setLatencyTimerNs(options->latencyTimerNs);
         unsigned long frames = 0;
         unit.log = [&](const std::string& line) {
             std::printf("%s\n", line.c_str());

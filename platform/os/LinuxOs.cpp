@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/Clock.h"
 #include "platform/os/SystemSerialPortMap.h"
 
 namespace platform {
@@ -159,6 +160,10 @@ void LinuxOs::Sleep(unsigned ms) {
         clock_gettime(CLOCK_MONOTONIC, &now);
     } while (now.tv_sec < deadline.tv_sec ||
              (now.tv_sec == deadline.tv_sec && now.tv_nsec < deadline.tv_nsec));
+}
+
+std::int64_t LinuxOs::monotonicNs() {
+    return SteadyClock().nowNs();
 }
 
 std::unique_ptr<SerialPortMap> LinuxOs::openSerialPortMap() {

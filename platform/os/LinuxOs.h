@@ -39,6 +39,7 @@ public:
     Handle claimComDevice(const std::string& name) override;
     bool releaseComDevice(Handle handle) override;
     void Sleep(unsigned ms) override;
+    std::int64_t monotonicNs() override;
     std::unique_ptr<SerialPortMap> openSerialPortMap() override;
 
     ClaimedDevice claimedDevice(const std::string& comName) const override;

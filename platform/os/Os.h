@@ -34,6 +34,8 @@ public:
 
     // Suspends the thread for at least `ms` milliseconds.
     virtual void Sleep(unsigned ms) = 0;
+    // A monotonic time in nanoseconds from an arbitrary origin; Sleep advances it.
+    virtual std::int64_t monotonicNs() = 0;
 
     // Opens the serial port map at its root.
     virtual std::unique_ptr<SerialPortMap> openSerialPortMap() = 0;

@@ -54,6 +54,7 @@ public:
     Handle claimComDevice(const std::string& name) override;
     bool releaseComDevice(Handle handle) override;
     void Sleep(unsigned ms) override;
+    std::int64_t monotonicNs() override { return clock.nowNs(); }
     std::unique_ptr<SerialPortMap> openSerialPortMap() override;
 
     // Names currently held by a claim.

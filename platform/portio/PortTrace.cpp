@@ -7,10 +7,26 @@ namespace platform {
 
 namespace {
 
+// 16550 register offsets and the line status bit the trace needs to tell an empty read.
+constexpr std::uint16_t UartSpan = 8;
+constexpr std::uint16_t OffsetData = 0;
+constexpr std::uint16_t OffsetLsr = 5;
+constexpr std::uint8_t LsrDataReady = 0x01;
+
 std::string access(char kind, std::uint16_t port, std::uint8_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%c%X:%02X", kind, unsigned{port}, unsigned{value});
     return text;
+}
+
+std::string emptyRead(std::uint16_t port) {
+    char text[16];
+    std::snprintf(text, sizeof text, "r%X:--", unsigned{port});
+    return text;
+}
+
+std::uint16_t uartOf(std::uint16_t port) {
+    return static_cast<std::uint16_t>(port - port % UartSpan);
 }
 
 }  // namespace
@@ -20,7 +36,7 @@ std::string toString(const PortEvent& event) {
         case PortEvent::Kind::Write:
             return access('w', event.port, event.value);
         case PortEvent::Kind::Read:
-            return access('r', event.port, event.value);
+            return event.empty ? emptyRead(event.port) : access('r', event.port, event.value);
         case PortEvent::Kind::Pause: {
             char text[16];
             std::snprintf(text, sizeof text, "p%u", event.ms);
@@ -34,8 +50,8 @@ void PortTrace::write(std::uint16_t port, std::uint8_t value) {
     events_.push_back({PortEvent::Kind::Write, port, value, 0});
 }
 
-void PortTrace::read(std::uint16_t port, std::uint8_t value) {
-    events_.push_back({PortEvent::Kind::Read, port, value, 0});
+void PortTrace::read(std::uint16_t port, std::uint8_t value, bool empty) {
+    events_.push_back({PortEvent::Kind::Read, port, value, 0, empty});
 }
 
 void PortTrace::pause(unsigned ms) {
@@ -66,12 +82,19 @@ void TracingPortBackend::close() {
 
 std::uint8_t TracingPortBackend::readByte(std::uint16_t port) {
     const std::uint8_t value = inner_->readByte(port);
-    trace_.read(port, value);
+    const std::uint16_t uart = uartOf(port);
+    const bool empty = emptyUart_ == uart && port - uart == OffsetData;
+    trace_.read(port, value, empty);
+    emptyUart_.reset();
+    if (port - uart == OffsetLsr && (value & LsrDataReady) == 0) {
+        emptyUart_ = uart;
+    }
     return value;
 }
 
 void TracingPortBackend::writeByte(std::uint16_t port, std::uint8_t value) {
     trace_.write(port, value);
+    emptyUart_.reset();
     inner_->writeByte(port, value);
 }
 

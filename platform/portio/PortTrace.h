@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,15 @@
 namespace platform {
 
 // One step on the wire as the program made it: a port write, a port read with its result, or a
-// pause. Written compactly as "w2F8:45", "r2FA:C1", "p5".
+// pause. Written compactly as "w2F8:45", "r2FA:C1", "p5"; a read of the receive register that
+// the line status had just shown empty as "r2F8:--", since its value is no received byte.
 struct PortEvent {
     enum class Kind { Write, Read, Pause };
     Kind kind;
     std::uint16_t port = 0;
     std::uint8_t value = 0;
     unsigned ms = 0;
+    bool empty = false;
     bool operator==(const PortEvent&) const = default;
 };
 
@@ -25,7 +28,7 @@ std::string toString(const PortEvent& event);
 class PortTrace {
 public:
     void write(std::uint16_t port, std::uint8_t value);
-    void read(std::uint16_t port, std::uint8_t value);
+    void read(std::uint16_t port, std::uint8_t value, bool empty = false);
     void pause(unsigned ms);
     void clear() { events_.clear(); }
     const std::vector<PortEvent>& events() const { return events_; }
@@ -48,6 +51,8 @@ public:
 private:
     std::unique_ptr<PortBackend> inner_;
     PortTrace& trace_;
+    // The UART whose line status was the last access and showed no received byte.
+    std::optional<std::uint16_t> emptyUart_;
 };
 
 }  // namespace platform

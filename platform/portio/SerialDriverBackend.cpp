@@ -1,5 +1,7 @@
 #include "platform/portio/SerialDriverBackend.h"
 
+#include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,9 +69,10 @@ SerialDriverBackend::Com* SerialDriverBackend::find(std::uint16_t port, unsigned
 int SerialDriverBackend::device(Com& com) {
     const ClaimedDevice claimed = claims_.claimedDevice(com.name);
     if (claimed.descriptor >= 0 && claimed.claim != com.claim) {
+        // The device keeps the line it was claimed with until the program programs the UART:
+        // the registers of a UART nobody has programmed yet describe no line worth setting.
         com.claim = claimed.claim;
-        setLine(com, claimed.descriptor);
-        setModemLines(com, claimed.descriptor);
+        requestLowLatency(claimed.descriptor);
     }
     return claimed.descriptor;
 }
@@ -132,6 +135,12 @@ void SerialDriverBackend::takeReceived(Com& com, int fd) {
     if (room == 0) {
         return;
     }
+    // Whatever the device's settings, only a device that has a byte is read: the program's
+    // exchanges run in handlers that must never block.
+    pollfd watched{fd, POLLIN, 0};
+    if (::poll(&watched, 1, 0) != 1 || (watched.revents & POLLIN) == 0) {
+        return;
+    }
     const ssize_t n = ::read(fd, buffer, room);
     for (ssize_t i = 0; i < n; ++i) {
         com.uart.receive(buffer[i]);
@@ -165,6 +174,17 @@ void SerialDriverBackend::setLine(const Com& com, int fd) {
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     tcsetattr(fd, TCSANOW, &tio);
+}
+
+void SerialDriverBackend::requestLowLatency(int fd) {
+    // Without it the 8250 driver hands a byte over from a work queue and an FTDI adapter holds
+    // it for its 16 ms latency timer. Pseudo-terminals and many drivers refuse; replies then
+    // come later, which the exchanges wait for.
+    serial_struct serial{};
+    if (ioctl(fd, TIOCGSERIAL, &serial) == 0 && (serial.flags & ASYNC_LOW_LATENCY) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        ioctl(fd, TIOCSSERIAL, &serial);
+    }
 }
 
 void SerialDriverBackend::setModemLines(const Com& com, int fd) {

@@ -70,7 +70,50 @@ TEST_F(Eeprom, ReadFillsTheImageAndTheGridInTheGreenPhase) {
     EXPECT_EQ(percents.back(), 100);
     EXPECT_FALSE(form().Gauge1->isVisible());
     EXPECT_FALSE(form().Label5->isVisible());
-    EXPECT_EQ(bench.trace.events().size(), 128u * 10);
+    EXPECT_EQ(bench.trace.events().size(), 128u * 11);
+}
+
+TEST_F(Eeprom, AUnitThatAnswersTheProbeButNoReadKeepsTheTableAndSaysSo) {
+    struct Case {
+        const char* name;
+        std::size_t answeredReads;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"no read at all", 0,
+               "Laser nije odgovorio na 128 od 128 adresa (prva: 0). Tabela nije promenjena."},
+          Case{"stops after 49", 49,
+               "Laser nije odgovorio na 79 od 128 adresa (prva: 49). Tabela nije promenjena."}}) {
+        FormBench bench;
+        bench.start();
+        TForm1& form = *bench.form;
+        ASSERT_EQ(form.Shape1->brushColor(), platform::clGreen);
+        form.PatternImage.fill(33);
+        form.RefreshPatternGrid();
+        const patterns::PatternImage loaded = form.PatternImage;
+        bench.unit.faults.unansweredReads = c.answeredReads == 0;
+        bench.unit.onFrame = [&bench, &c](const sim::FrameRecord& frame) {
+            static_cast<void>(frame);
+            std::size_t reads = 0;
+            for (const auto& seen : bench.unit.frames) {
+                reads += seen.bytes.front() == 0x52 ? 1 : 0;
+            }
+            bench.unit.faults.unansweredReads = reads >= c.answeredReads;
+        };
+
+        bench.dialogs.answers = {true};
+        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        EXPECT_EQ(form.PatternImage, loaded) << c.name;
+        for (int row : {0, 48, 63}) {
+            EXPECT_EQ(form.StringGrid1->cell(1, row), " 33") << c.name;
+            EXPECT_EQ(form.StringGrid1->cell(2, row), " 33") << c.name;
+        }
+        ASSERT_EQ(bench.dialogs.shown.size(), 2u) << c.name;
+        EXPECT_EQ(bench.dialogs.shown[1].kind, Kind::Error) << c.name;
+        EXPECT_EQ(bench.dialogs.shown[1].text, c.error) << c.name;
+        EXPECT_FALSE(form.Gauge1->isVisible()) << c.name;
+        EXPECT_FALSE(form.Label5->isVisible()) << c.name;
+    }
 }
 
 TEST_F(Eeprom, AUnitAnsweringFFShows255InEveryDataCell) {
@@ -120,6 +163,15 @@ TEST_F(Eeprom, AForgetfulLastAddressGivesTheErrorOnceAfterAllReads) {
     ASSERT_EQ(bench.unit.frames.size(), 256u);
     EXPECT_EQ(bench.unit.frames.back().bytes, (std::vector<std::uint8_t>{0x52, 0x7F, 0x00}));
     EXPECT_FALSE(form().Gauge1->isVisible());
+}
+
+TEST_F(Eeprom, SilenceNeverVerifiesAZeroTable) {
+    form().PatternImage = {};
+    bench.unit.faults.unansweredReads = true;
+    bench.dialogs.answers = {true};
+    form().SpeedButton8Click();
+    EXPECT_EQ(bench.dialogs.shown.back(),
+              (platform::ScriptedDialogs::Shown{Kind::Error, VerifyFailed}));
 }
 
 TEST_F(Eeprom, DecliningSendsNothingAndChangesNothing) {

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
+#include "tests/support/Traces.h"
 
 namespace {
 
@@ -24,9 +25,19 @@ TEST(Indicator, ClickProbesAgainWithoutReprogrammingOrReclaiming) {
     EXPECT_TRUE(form.SpeedButton2->isEnabled());
     EXPECT_TRUE(form.SpeedButton8->isEnabled());
 
-    const std::string probe = "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 ";
-    EXPECT_EQ(bench.trace.str(), probe + "r2F8:00 p5 " + probe + "r2F8:4F p5");
+    EXPECT_EQ(bench.trace.str(), probeTrace(0x00) + " " + probeTrace(0x4F));
     EXPECT_EQ(bench.os.claims.size(), 1u);
+}
+
+TEST(Indicator, NoReplyIsNotConnected) {
+    FormBench bench;
+    TForm1& form = bench.start();
+    bench.trace.clear();
+    bench.unit.faults.silent = true;
+    form.Image1Click();
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
+    EXPECT_EQ(form.Label1->caption(), "Konekcija neuspesna");
+    EXPECT_EQ(bench.trace.str(), probeTrace(std::nullopt));
 }
 
 TEST(Indicator, AnyReplyButOIsNotConnected) {

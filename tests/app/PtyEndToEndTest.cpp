@@ -14,39 +14,12 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sim/PtyUnit.h"
 #include "tests/support/Input.h"
+#include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The unit serving a pseudo-terminal on a thread of its own.
-class ServedUnit {
-public:
-    explicit ServedUnit(const std::string& link, sim::LaserUnit::Faults faults = {})
-        : unit_(faults, link), thread_([this] { unit_.run(); }) {}
-    ~ServedUnit() {
-        unit_.stop();
-        thread_.join();
-    }
-    sim::PtyUnit& operator*() { return unit_; }
-    sim::PtyUnit* operator->() { return &unit_; }
-
-    // Waits, boundedly, until the unit has seen `count` frames.
-    bool awaitFrames(std::size_t count) {
-        for (int i = 0; i < 200; ++i) {
-            if (unit_.snapshot().frames.size() >= count) {
-                return true;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
-    }
-
-private:
-    sim::PtyUnit unit_;
-    std::thread thread_;
-};
 
 // The real window over the serial-driver backend, with the unit on a real pseudo-terminal and
 // everything on the real clock.
@@ -85,7 +58,19 @@ TEST_F(EndToEnd, TheProbeConnectsAndASliderStepReachesTheUnit) {
     QTest::keyRelease(form->TrackBar1, Qt::Key_Down);
 }
 
-TEST_F(EndToEnd, AllOf128BytesMoveBothWaysAndTheGapsKeepThePauses) {
+using Frame = std::vector<std::uint8_t>;
+
+std::vector<Frame> framesOf(const sim::LaserUnit& unit) {
+    std::vector<Frame> frames;
+    for (const auto& frame : unit.frames) {
+        EXPECT_EQ(frame.outcome, sim::FrameRecord::Outcome::Executed);
+        frames.push_back(frame.bytes);
+    }
+    return frames;
+}
+
+TEST_F(EndToEnd, AllOf128BytesMoveBothWaysFrameForFrame) {
+    (*unit)->update([](sim::LaserUnit& u) { u.frames.clear(); });
     dialogs.answers = {true, true};
     QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(form->PatternImage, (*unit)->snapshot().eeprom);
@@ -98,26 +83,17 @@ TEST_F(EndToEnd, AllOf128BytesMoveBothWaysAndTheGapsKeepThePauses) {
     const sim::LaserUnit seen = (*unit)->snapshot();
     EXPECT_EQ(seen.eeprom, form->PatternImage);
 
-    // Each gap is one of the program's pauses, which the system may lengthen but never shortens.
-    std::vector<double> fives, tens;
-    for (const auto& frame : seen.frames) {
-        const bool write = frame.bytes.front() == 0x57;
-        for (const auto gap : frame.gapsNs) {
-            (write ? tens : fives).push_back(double(gap) / 1e6);
-        }
+    std::vector<Frame> expected;
+    for (std::uint8_t a = 0; a < 128; ++a) {
+        expected.push_back({0x52, a, a});
     }
-    ASSERT_EQ(tens.size(), 2u * 128);
-    ASSERT_EQ(fives.size(), 2u * (1 + 128 + 128));
-    const auto quantile = [](std::vector<double> v, double q) {
-        std::sort(v.begin(), v.end());
-        return v[std::size_t(q * double(v.size() - 1))];
-    };
-    EXPECT_GE(quantile(fives, 0.5), 5.0);
-    EXPECT_GE(quantile(tens, 0.5), 10.0);
-    // The unit timestamps bytes as its thread reads them: a read that comes late shortens the
-    // next gap by what it lengthened the one before. Nearly all gaps still show the full pause.
-    EXPECT_GE(quantile(fives, 0.05), 5.0 - 0.25);
-    EXPECT_GE(quantile(tens, 0.05), 10.0 - 0.25);
+    for (std::uint8_t a = 0; a < 128; ++a) {
+        expected.push_back({0x57, a, std::uint8_t(0xAA ^ a)});
+    }
+    for (std::uint8_t a = 0; a < 128; ++a) {
+        expected.push_back({0x52, a, 0});
+    }
+    EXPECT_EQ(framesOf(seen), expected);
 }
 
 TEST_F(EndToEnd, AVerificationFailureThroughTheTerminalIsReported) {
@@ -136,10 +112,20 @@ TEST_F(EndToEnd, AVanishingDeviceNeitherCrashesNorHangsAndAPortChangeRecovers) {
             (*unit)->hangUp();
         }
     });
+    patterns::PatternImage loaded;
+    loaded.fill(7);
+    form->PatternImage = loaded;
     dialogs.answers = {true};
     form->SpeedButton2Click();
     pull.join();
-    EXPECT_EQ(form->PatternImage[127], 0);
+    // When exactly the device goes is up to the unit's thread; that the table stays is not.
+    const std::string error = dialogs.texts().back().toStdString();
+    EXPECT_TRUE(error.starts_with("Laser nije odgovorio na ")) << error;
+    EXPECT_TRUE(error.ends_with(
+        " od 128 adresa (prva: " + std::to_string(128 - std::stoi(error.substr(24))) +
+        "). Tabela nije promenjena."))
+        << error;
+    EXPECT_EQ(form->PatternImage, loaded);
     QTest::mouseClick(form->Image1, Qt::LeftButton);
     EXPECT_EQ(form->Shape1->brushColor(), platform::clRed);
 
@@ -165,5 +151,36 @@ TEST_F(EndToEnd, ASecondCopyCannotClaimThePortTheFirstHolds) {
     EXPECT_EQ(second.StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form->Shape1->brushColor(), platform::clGreen);
 }
+
+// Replies held back as a kernel driver or a USB adapter holds them: the window still connects at
+// start-up, and the table it reads and saves is the unit's, byte for byte.
+class HeldBackReplies : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeldBackReplies, StartUpConnectsAndReadPlusSaveGiveTheUnitsEeprom) {
+    TempDir dir;
+    const std::string link = dir.file("ttyLaser");
+    sim::LaserUnit::Faults faults;
+    faults.replyDelayNs = std::int64_t{GetParam()} * 1'000'000;
+    ServedUnit unit(link, faults);
+    platform::LinuxOs os{platform::ComDeviceAssignment{{"COM2:", link}}};
+    platform::ScriptedDialogs dialogs;
+    platform::QtTimerScheduler timers;
+    TForm1 form({os, std::make_unique<platform::SerialDriverBackend>(os), dialogs, timers});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
+
+    const std::string saved = dir.file("unit.bin");
+    dialogs.answers = {true};
+    dialogs.fileAnswers = {QString::fromStdString(saved)};
+    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    const auto eeprom = unit->snapshot().eeprom;
+    EXPECT_EQ(TempDir::read(saved), std::vector<std::uint8_t>(eeprom.begin(), eeprom.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, HeldBackReplies, ::testing::Values(12, 20),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
+#include "tests/support/Traces.h"
 
 namespace {
 
 using Kind = platform::ScriptedDialogs::Shown::Kind;
 
 const char* const InitUartTrace = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
-const char* const ProbeTrace = "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2F8:4F p5";
+const std::string ProbeTrace = probeTrace(0x4F);
 const char* const UnlockTrace = "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5";
 
 // Port access that the system refuses to open.

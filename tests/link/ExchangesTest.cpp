@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "link/Exchanges.h"
 #include "link/PortBytes.h"
 #include "link/Uart.h"
 #include "platform/widgets/Errors.h"
+#include "tests/support/Traces.h"
 #include "tests/support/WireBench.h"
 
 namespace {
@@ -29,7 +31,7 @@ const TraceCase traceCases[] = {
     {"FlushReceiveFifo", [](OpenWire& w) { FlushReceiveFifo(w.smallPort, Com2Base); },
      "r2FA:C1 w2FA:C3"},
     {"Probe", [](OpenWire& w) { EXPECT_EQ(ProbeExchange(w.wire), 0x4F); },
-     "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2F8:4F p5"},
+     "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:61 r2F8:4F p5"},
     {"M1Speed", [](OpenWire& w) { SendM1Speed(w.wire, 53); }, "w2F8:50 p5 w2F8:35 p5 w2F8:00 p5"},
     {"M2Speed", [](OpenWire& w) { SendM2Speed(w.wire, 0); }, "w2F8:70 p5 w2F8:00 p5 w2F8:00 p5"},
     {"M1SpeedDirect", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "120"); },
@@ -42,10 +44,10 @@ const TraceCase traceCases[] = {
      "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5"},
     {"EepromRead",
      [](OpenWire& w) { EXPECT_EQ(ReadEepromByte(w.wire, 0x7F), w.unit.eeprom[0x7F]); },
-     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F p5 r2F8:{7F} p5"},
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F p5 r2FD:61 r2F8:{7F} p5"},
     {"EepromVerifyRead",
      [](OpenWire& w) { EXPECT_EQ(VerifyReadEepromByte(w.wire, 3), w.unit.eeprom[3]); },
-     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:03 p5 w2F8:00 p5 r2F8:{03} p5"},
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:03 p5 w2F8:00 p5 r2FD:61 r2F8:{03} p5"},
     {"EepromWrite", [](OpenWire& w) { WriteEepromByte(w.wire, 0x40, 0xAA); },
      "w2F8:57 p10 w2F8:40 p10 w2F8:AA p10"},
     // Typed numbers wider than a byte go out as their low byte.
@@ -102,6 +104,48 @@ TEST_P(CutFrame, LeavesOnlyTheCommandByteAndRaisesTheConversionError) {
 INSTANTIATE_TEST_SUITE_P(Link, CutFrame, ::testing::ValuesIn(cutCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct WaitCase {
+    const char* name;
+    double replyDelayMs;  // the unit's answer time after the frame's last byte
+    std::optional<std::uint8_t> reply;
+    unsigned lateMs;  // line status reads that find nothing before the reply
+};
+
+// The frame's last byte reaches the unit 2.083 ms after it was written, and the reply takes as
+// long again: on time it is there when the closing pause ends, at 5 ms. Later ones are watched
+// for up to 50 ms after that.
+const WaitCase waitCases[] = {
+    {"OnTimeCostsNothing", 0, 0x4F, 0},     {"JustInTimeForThePause", 0.8, 0x4F, 0},
+    {"LateByAnAdapterTimer", 12, 0x4F, 12}, {"LastInTheBound", 50.5, 0x4F, 50},
+    {"PastTheBound", 51, std::nullopt, 0},  {"Silent", -1, std::nullopt, 0},
+};
+
+class ReplyWait : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(ReplyWait, WatchesTheLineStatusThenReadsTheReceiverOnce) {
+    OpenWire bench;
+    bench.initUart();
+    if (GetParam().replyDelayMs < 0) {
+        bench.unit.faults.silent = true;
+    } else {
+        bench.unit.faults.replyDelayNs = std::int64_t(GetParam().replyDelayMs * 1e6);
+    }
+    EXPECT_EQ(ProbeExchange(bench.wire), GetParam().reply);
+    EXPECT_EQ(bench.trace.str(), probeTrace(GetParam().reply, GetParam().lateMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ReplyWait, ::testing::ValuesIn(waitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplyWait, AReceivedZeroIsAReplyAndShowsAsOne) {
+    OpenWire bench;
+    bench.initUart();
+    bench.unit.faults.readReply = 0x00;
+    EXPECT_EQ(ReadEepromByte(bench.wire, 9), std::optional<std::uint8_t>{0});
+    EXPECT_EQ(bench.trace.str(),
+              "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:09 p5 w2F8:09 p5 r2FD:61 r2F8:00 p5");
+}
+
 TEST(PortBytes, WriteSendsTheLowByteOnly) {
     OpenWire bench;
     WritePortByte(bench.smallPort, 0x2FF, 300);
@@ -116,9 +160,13 @@ TEST(PortBytes, ClosedPortAccessReadsZeroAndWritesNothing) {
     InitUart(closed, Com2Base);
     EXPECT_EQ(ReadPortByte(closed, Com2Base + 2), 0);
     devlink::Wire wire{closed, bench.os, Com2Base};
-    EXPECT_EQ(ProbeExchange(wire), 0);
+    EXPECT_EQ(ProbeExchange(wire), std::nullopt);
     SendKeypadUnlock(wire);
-    EXPECT_EQ(bench.trace.str(), "p5 p5 p5 p5 p5 p5 p5");
+    std::string waited;
+    for (int i = 0; i < 50; ++i) {
+        waited += "p1 ";
+    }
+    EXPECT_EQ(bench.trace.str(), "p5 p5 p5 " + waited + "p5 p5 p5 p5");
     EXPECT_EQ(bench.com2.uart().lcr(), 0);
     EXPECT_TRUE(bench.unit.frames.empty());
 }

@@ -3,10 +3,12 @@
 #include <sstream>
 
 #include "patterns/EepromTransfer.h"
+#include "tests/support/Traces.h"
 #include "tests/support/WireBench.h"
 
 namespace {
 
+using patterns::EepromReplies;
 using patterns::PatternImage;
 
 // The trace of one exchange for one address, as a contiguous slice of the whole trace.
@@ -26,28 +28,39 @@ PatternImage flipping(std::uint8_t pattern) {
     return image;
 }
 
+EepromReplies answered(const PatternImage& image) {
+    EepromReplies replies;
+    std::copy(image.begin(), image.end(), replies.begin());
+    return replies;
+}
+
+std::vector<std::size_t> range(std::size_t first, std::size_t end) {
+    std::vector<std::size_t> addresses;
+    for (std::size_t a = first; a < end; ++a) {
+        addresses.push_back(a);
+    }
+    return addresses;
+}
+
 TEST(EepromTransfer, ReadTakesEveryAddressInOrderWithTheFullReadForm) {
     OpenWire bench;
     bench.initUart();
-    PatternImage image{};
     std::vector<int> progress;
-    patterns::ReadEeprom(bench.wire, image, [&](int a) { progress.push_back(a); });
+    const auto result = patterns::ReadEeprom(bench.wire, [&](int a) { progress.push_back(a); });
 
-    EXPECT_EQ(image, bench.unit.eeprom);
+    EXPECT_EQ(result.image(), bench.unit.eeprom);
+    EXPECT_TRUE(result.unanswered().empty());
     ASSERT_EQ(progress.size(), 128u);
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 127);
-    constexpr std::size_t perAddress = 10;  // flush (2), 3 writes, 4 pauses, 1 read
+    constexpr std::size_t perAddress = 11;  // flush (2), 3 writes, 4 pauses, status, data
     ASSERT_EQ(bench.trace.events().size(), 128 * perAddress);
-    char last[16];
-    std::snprintf(last, sizeof last, "%02X", bench.unit.eeprom[127]);
-    char first[16];
-    std::snprintf(first, sizeof first, "%02X", bench.unit.eeprom[0]);
-    EXPECT_EQ(
-        slice(bench.trace, 0, perAddress),
-        std::string("r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:00 p5 w2F8:00 p5 r2F8:") + first + " p5");
+    EXPECT_EQ(slice(bench.trace, 0, perAddress),
+              "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:00 p5 w2F8:00 p5 " +
+                  awaitedReply(bench.unit.eeprom[0]) + " p5");
     EXPECT_EQ(slice(bench.trace, 127 * perAddress, perAddress),
-              std::string("r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F p5 r2F8:") + last + " p5");
+              "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F p5 " +
+                  awaitedReply(bench.unit.eeprom[127]) + " p5");
 }
 
 TEST(EepromTransfer, WriteThenVerifyFlipsEveryBitBothWays) {
@@ -61,13 +74,13 @@ TEST(EepromTransfer, WriteThenVerifyFlipsEveryBitBothWays) {
             bench.wire, image, [&](int a) { progress.push_back(a); }, [&] { ++verifying; });
 
         EXPECT_TRUE(result.verified());
-        EXPECT_EQ(result.readBack, image);
+        EXPECT_EQ(result.readBack, answered(image));
         EXPECT_EQ(bench.unit.eeprom, image);
         EXPECT_EQ(verifying, 1);
         EXPECT_EQ(progress.size(), 256u);
 
         constexpr std::size_t perWrite = 6;
-        constexpr std::size_t perVerify = 10;
+        constexpr std::size_t perVerify = 11;
         const auto& events = bench.trace.events();
         ASSERT_EQ(events.size(), 128 * perWrite + 1 + 128 * perVerify);
         char data0[4], data127[4];
@@ -80,10 +93,10 @@ TEST(EepromTransfer, WriteThenVerifyFlipsEveryBitBothWays) {
         const std::size_t verify = 128 * perWrite + 1;
         EXPECT_EQ(
             slice(bench.trace, verify, perVerify),
-            std::string("r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:00 p5 w2F8:00 p5 r2F8:") + data0 + " p5");
-        EXPECT_EQ(slice(bench.trace, verify + 127 * perVerify, perVerify),
-                  std::string("r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:00 p5 r2F8:") + data127 +
-                      " p5");
+            "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:00 p5 w2F8:00 p5 " + awaitedReply(image[0]) + " p5");
+        EXPECT_EQ(
+            slice(bench.trace, verify + 127 * perVerify, perVerify),
+            "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:00 p5 " + awaitedReply(image[127]) + " p5");
     }
 }
 
@@ -100,14 +113,51 @@ TEST(EepromTransfer, VerificationReadsEveryAddressAndNamesEachMismatch) {
     EXPECT_EQ(result.readBack[127], old[127]);
 }
 
-TEST(EepromTransfer, SilentUnitReadsAsZeroes) {
+// A unit that goes quiet after answering `answering` read frames.
+void quietAfter(OpenWire& bench, std::size_t answering) {
+    bench.unit.faults.unansweredReads = answering == 0;
+    bench.unit.onFrame = [&bench, answering](const sim::FrameRecord&) {
+        std::size_t reads = 0;
+        for (const auto& frame : bench.unit.frames) {
+            reads += frame.bytes.front() == 0x52 ? 1 : 0;
+        }
+        bench.unit.faults.unansweredReads = reads >= answering;
+    };
+}
+
+TEST(EepromTransfer, AReadWithoutEveryReplyGivesNoImage) {
+    struct Case {
+        const char* name;
+        std::size_t answering;
+        std::vector<std::size_t> unanswered;
+    };
+    for (const Case& c : {Case{"silent from the start", 0, range(0, 128)},
+                          Case{"dies after 49 addresses", 49, range(49, 128)},
+                          Case{"only the last is missing", 127, {127}}}) {
+        OpenWire bench;
+        bench.initUart();
+        quietAfter(bench, c.answering);
+        const auto result = patterns::ReadEeprom(bench.wire, nullptr);
+        EXPECT_EQ(result.unanswered(), c.unanswered) << c.name;
+        EXPECT_FALSE(result.image().has_value()) << c.name;
+        EXPECT_EQ(bench.unit.frames.size(), 128u) << c.name;
+    }
+}
+
+TEST(EepromTransfer, SilenceNeverVerifiesNotEvenAZeroTable) {
     OpenWire bench;
     bench.initUart();
-    bench.unit.faults.silent = true;
-    PatternImage image;
-    image.fill(9);
-    patterns::ReadEeprom(bench.wire, image, nullptr);
-    EXPECT_EQ(image, PatternImage{});
+    bench.unit.faults.unansweredReads = true;
+    const PatternImage zeros{};
+    const auto result = patterns::WriteEeprom(bench.wire, zeros, nullptr, nullptr);
+    EXPECT_FALSE(result.verified());
+    EXPECT_EQ(result.mismatches, range(0, 128));
+    EXPECT_EQ(bench.unit.eeprom, zeros);
+    constexpr std::size_t unansweredVerify = 8 + 50 * 2 + 2 + 1;
+    const std::size_t lastVerify = bench.trace.events().size() - unansweredVerify;
+    EXPECT_EQ(
+        slice(bench.trace, lastVerify, unansweredVerify),
+        "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:00 p5 " + awaitedReply(std::nullopt) + " p5");
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(SerialDriver, WithoutAClaimWritesGoNowhereAndReadsGiveZero) {
     EXPECT_TRUE(terminal.received().empty());
 }
 
-TEST_F(SerialDriver, ANewClaimGetsTheLineTheRegistersHold) {
+TEST_F(SerialDriver, ANewClaimKeepsItsLineUntilTheUartIsProgrammed) {
     InitUart(smallPort, Com2Base);
     ASSERT_TRUE(os.releaseComDevice(handle));
     // Something else sets the device to another speed meanwhile.
@@ -105,15 +105,30 @@ TEST_F(SerialDriver, ANewClaimGetsTheLineTheRegistersHold) {
     handle = os.claimComDevice("COM2:");
     ASSERT_NE(handle, platform::InvalidHandle);
     WritePortByte(smallPort, Com2Base, 0x45);
-    const termios tio = line();
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, 0);
+    termios tio = line();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B38400));
+    EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
+
+    InitUart(smallPort, Com2Base);
+    tio = line();
     EXPECT_EQ(cfgetospeed(&tio), speed_t(B4800));
+}
+
+TEST_F(SerialDriver, TheLineStatusShowsDataReadyOnlyWhileABytesWaits) {
+    InitUart(smallPort, Com2Base);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, 0);
+    terminal.send({0x00});
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, LsrDataReady);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0x00);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, 0);
 }
 
 TEST_F(SerialDriver, AVanishedDeviceReadsZeroAndTakesWritesWithoutComplaint) {
     InitUart(smallPort, Com2Base);
     terminal.hangUp();
     const devlink::Wire wire{smallPort, os, Com2Base};
-    EXPECT_EQ(ProbeExchange(wire), 0);
+    EXPECT_EQ(ProbeExchange(wire), std::nullopt);
     WriteEepromByte(wire, 3, 4);
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
 }

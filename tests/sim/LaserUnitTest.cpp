@@ -17,7 +17,7 @@ constexpr std::int64_t Ms = 1'000'000;
 class LaserUnitTest : public testing::Test {
 protected:
     LaserUnitTest() {
-        unit.send = [this](std::uint8_t byte) { replies.push_back(byte); };
+        unit.send = [this](std::uint8_t byte, std::int64_t) { replies.push_back(byte); };
     }
 
     // Feeds bytes `gapNs` apart, starting at `startNs`; returns when the last one arrived.

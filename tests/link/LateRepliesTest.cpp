@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "link/Exchanges.h"
+#include "link/Uart.h"
+#include "patterns/EepromTransfer.h"
+#include "platform/os/LinuxOs.h"
+#include "platform/portio/SerialDriverBackend.h"
+#include "platform/portio/TSmallPort.h"
+#include "tests/support/ServedUnit.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace devlink;
+
+struct LineCase {
+    const char* name;
+    double replyDelayMs;    // the unit's answer time
+    double latencyTimerMs;  // an adapter that holds what it receives; 0 for none
+};
+
+// Answers as real lines give them: at once, late by the 8250 driver's receive timeout, late by a
+// USB adapter's latency timer, and later still, always within the program's bound.
+const LineCase lineCases[] = {
+    {"OnTime", 0, 0},     {"Delay4_5ms", 4.5, 0}, {"Delay6ms", 6, 0},          {"Delay12ms", 12, 0},
+    {"Delay16ms", 16, 0}, {"Delay25ms", 25, 0},   {"AdapterTimer16ms", 0, 16},
+};
+
+std::int64_t ns(double ms) {
+    return static_cast<std::int64_t>(ms * 1e6);
+}
+
+// The program's side of a real serial line: the serial-driver backend on the unit's terminal.
+class RealLine {
+public:
+    RealLine(sim::LaserUnit::Faults faults, double latencyTimerMs)
+        : unit_(link_, faults, ns(latencyTimerMs)) {
+        smallPort_.Open();
+        claimed_ = os_.claimComDevice("COM2:") != platform::InvalidHandle;
+        InitUart(smallPort_, Com2Base);
+    }
+    bool claimed() const { return claimed_; }
+    const Wire& wire() const { return wire_; }
+    ServedUnit& unit() { return unit_; }
+
+private:
+    TempDir dir_;
+    std::string link_ = dir_.file("ttyLaser");
+    ServedUnit unit_;
+    platform::LinuxOs os_{platform::ComDeviceAssignment{{"COM2:", link_}}};
+    platform::TSmallPort smallPort_{std::make_unique<platform::SerialDriverBackend>(os_)};
+    bool claimed_ = false;
+    Wire wire_{smallPort_, os_, Com2Base};
+};
+
+patterns::PatternImage flipping(std::uint8_t mask) {
+    patterns::PatternImage image{};
+    for (std::size_t a = 0; a < image.size(); ++a) {
+        image[a] = static_cast<std::uint8_t>(mask ^ a);
+    }
+    return image;
+}
+
+class LateReplies : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LateReplies, ProbeReadAndVerifiedWriteAllGetTheirOwnReplies) {
+    sim::LaserUnit::Faults faults;
+    faults.replyDelayNs = ns(GetParam().replyDelayMs);
+    RealLine line(faults, GetParam().latencyTimerMs);
+    ASSERT_TRUE(line.claimed());
+
+    EXPECT_EQ(ProbeExchange(line.wire()), ProbeAnswer);
+    const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
+    EXPECT_EQ(read.unanswered(), std::vector<std::size_t>{});
+    EXPECT_EQ(read.image(), line.unit()->snapshot().eeprom);
+
+    const patterns::PatternImage written = flipping(0x55);
+    const patterns::WriteResult result = patterns::WriteEeprom(line.wire(), written, {}, {});
+    EXPECT_EQ(result.mismatches, std::vector<std::size_t>{});
+    EXPECT_EQ(line.unit()->snapshot().eeprom, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealLine, LateReplies, ::testing::ValuesIn(lineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LateReplies, PastTheBoundTheReadReportsNoReplyAndGivesNoTable) {
+    sim::LaserUnit::Faults faults;
+    faults.replyDelayNs = ns(80);
+    RealLine line(faults, 0);
+    ASSERT_TRUE(line.claimed());
+    const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
+    ASSERT_FALSE(read.unanswered().empty());
+    EXPECT_EQ(read.unanswered().front(), 0u);
+    EXPECT_FALSE(read.image().has_value());
+}
+
+}  // namespace
