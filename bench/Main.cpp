@@ -10,6 +10,7 @@
 
 #include "bench/BenchTable.h"
 #include "bench/ExchangeBench.h"
+#include "bench/SplitFrameBench.h"
 #include "bench/WindowBench.h"
 #include "link/Uart.h"
 #include "platform/os/Clock.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     const int playbackSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int loadedRuns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 
     bench::Table table;
     bench::timeWindow(table, playbackSeconds);
@@ -66,9 +68,12 @@ int main(int argc, char** argv) {
     const int ptyFailures = pseudoTerminal(table);
     platform::LinuxOs os(platform::ComDeviceAssignment{});
     bench::timePauses(table, os);
+    const int loadedFailures = bench::timeSplitFrames(table, loadedRuns);
 
     table.print();
-    std::printf("worst exchange ratio %.4f (target 1.02); failed exchanges: %d simulated, %d pty\n",
-                table.worstRatio(), simulatedFailures, ptyFailures);
-    return simulatedFailures + ptyFailures == 0 ? 0 : 1;
+    std::printf(
+        "worst exchange ratio %.4f (target 1.02); failed exchanges: %d simulated, %d pty, %d "
+        "loaded\n",
+        table.worstRatio(), simulatedFailures, ptyFailures, loadedFailures);
+    return simulatedFailures + ptyFailures + loadedFailures == 0 ? 0 : 1;
 }

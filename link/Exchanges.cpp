@@ -36,6 +36,24 @@ void sendFrame5(const Wire& wire, int command, int first, int second) {
 
 constexpr unsigned ReplyPollMs = 1;
 
+// A pause stretched by a busy machine can split a frame for the unit, which drops a frame whose
+// bytes come 50 ms apart: each exchange runs at real-time priority where that is permitted.
+class RealtimeExchange {
+public:
+    explicit RealtimeExchange(platform::Os& os) : os_(os), raised_(os.enterRealtime()) {}
+    ~RealtimeExchange() {
+        if (raised_) {
+            os_.leaveRealtime();
+        }
+    }
+    RealtimeExchange(const RealtimeExchange&) = delete;
+    RealtimeExchange& operator=(const RealtimeExchange&) = delete;
+
+private:
+    platform::Os& os_;
+    bool raised_;
+};
+
 // The fixed pauses are over when this runs, so a reply that is on time is read at once; a late
 // one is watched for on the line status. RBR is read once either way, as the hardware expects.
 std::optional<std::uint8_t> awaitReply(const Wire& wire) {
@@ -70,54 +88,65 @@ void sendDirect(const Wire& wire, int command, const std::string& text) {
 }  // namespace
 
 std::optional<std::uint8_t> ProbeExchange(const Wire& wire) {
+    const RealtimeExchange realtime(wire.os);
     FlushReceiveFifo(wire.smallPort, wire.base);
     sendFrame5(wire, CmdProbe, 0, 0);
     return readReply(wire);
 }
 
 void SendM1Speed(const Wire& wire, int value) {
+    const RealtimeExchange realtime(wire.os);
     sendFrame5(wire, CmdM1Speed, value, 0);
 }
 
 void SendM2Speed(const Wire& wire, int value) {
+    const RealtimeExchange realtime(wire.os);
     sendFrame5(wire, CmdM2Speed, value, 0);
 }
 
 void SendM1SpeedDirect(const Wire& wire, const std::string& text) {
+    const RealtimeExchange realtime(wire.os);
     sendDirect(wire, CmdM1Speed, text);
 }
 
 void SendM2SpeedDirect(const Wire& wire, const std::string& text) {
+    const RealtimeExchange realtime(wire.os);
     sendDirect(wire, CmdM2Speed, text);
 }
 
 void SendM1Entry(const Wire& wire, const std::string& text) {
+    const RealtimeExchange realtime(wire.os);
     send(wire, CmdM1Speed);
     pause(wire, 10);
     send(wire, platform::StrToInt(text));
 }
 
 void SendKeypadLock(const Wire& wire) {
+    const RealtimeExchange realtime(wire.os);
     sendFrame5(wire, CmdLock, 0, 0);
 }
 
 void SendKeypadUnlock(const Wire& wire) {
+    const RealtimeExchange realtime(wire.os);
     sendFrame5(wire, CmdUnlock, 0, 0);
 }
 
 std::optional<std::uint8_t> ReadEepromByte(const Wire& wire, std::uint8_t address) {
+    const RealtimeExchange realtime(wire.os);
     FlushReceiveFifo(wire.smallPort, wire.base);
     sendFrame5(wire, CmdReadByte, address, address);
     return readReply(wire);
 }
 
 std::optional<std::uint8_t> VerifyReadEepromByte(const Wire& wire, std::uint8_t address) {
+    const RealtimeExchange realtime(wire.os);
     FlushReceiveFifo(wire.smallPort, wire.base);
     sendFrame5(wire, CmdReadByte, address, 0);
     return readReply(wire);
 }
 
 void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data) {
+    const RealtimeExchange realtime(wire.os);
     send(wire, CmdWriteByte);
     pause(wire, 10);
     send(wire, address);

@@ -1,9 +1,11 @@
 #include "platform/os/LinuxOs.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@ namespace platform {
 namespace {
 
 constexpr long long WakeUpLeadNs = 150'000;
+constexpr int RealtimePriority = 10;
 
 void addNs(timespec& t, long long ns) {
     long long total = static_cast<long long>(t.tv_nsec) + ns % 1'000'000'000;
@@ -164,6 +167,46 @@ void LinuxOs::Sleep(unsigned ms) {
 
 std::int64_t LinuxOs::monotonicNs() {
     return SteadyClock().nowNs();
+}
+
+bool LinuxOs::enterRealtime() {
+    if (!realtimeAllowed_ || realtimeRefused_ || inRealtime_) {
+        return false;
+    }
+    // Low among real-time threads: above every ordinary process, below the kernel's own and
+    // any audio server's. RLIMIT_RTPRIO grants ordinary users up to its value.
+    int priority = RealtimePriority;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur > 0 && limit.rlim_cur < rlim_t(priority)) {
+        priority = static_cast<int>(limit.rlim_cur);
+    }
+    sched_param saved{};
+    savedPolicy_ = sched_getscheduler(0);
+    if (savedPolicy_ < 0 || sched_getparam(0, &saved) != 0) {
+        realtimeRefused_ = true;
+        return false;
+    }
+    savedPriority_ = saved.sched_priority;
+    sched_param raised{};
+    raised.sched_priority = priority;
+    // Children started meanwhile (a file dialog's helpers) must not inherit it.
+    if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &raised) != 0) {
+        realtimeRefused_ = true;
+        return false;
+    }
+    inRealtime_ = true;
+    return true;
+}
+
+void LinuxOs::leaveRealtime() {
+    if (!inRealtime_) {
+        return;
+    }
+    sched_param saved{};
+    saved.sched_priority = savedPriority_;
+    sched_setscheduler(0, savedPolicy_, &saved);
+    inRealtime_ = false;
 }
 
 std::unique_ptr<SerialPortMap> LinuxOs::openSerialPortMap() {

@@ -40,6 +40,10 @@ public:
     bool releaseComDevice(Handle handle) override;
     void Sleep(unsigned ms) override;
     std::int64_t monotonicNs() override;
+    bool enterRealtime() override;
+    void leaveRealtime() override;
+    // Off: exchanges keep the thread's own priority even where real-time is permitted.
+    void setRealtimeAllowed(bool allowed) { realtimeAllowed_ = allowed; }
     std::unique_ptr<SerialPortMap> openSerialPortMap() override;
 
     ClaimedDevice claimedDevice(const std::string& comName) const override;
@@ -52,6 +56,11 @@ private:
     std::map<Handle, std::string> claimed_;
     std::map<std::string, ClaimedDevice> devicesByName_;
     std::uint64_t claims_ = 0;
+    bool realtimeAllowed_ = true;
+    bool realtimeRefused_ = false;  // asked once; the answer does not change while we run
+    bool inRealtime_ = false;
+    int savedPolicy_ = 0;
+    int savedPriority_ = 0;
 };
 
 }  // namespace platform

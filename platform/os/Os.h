@@ -36,6 +36,11 @@ public:
     virtual void Sleep(unsigned ms) = 0;
     // A monotonic time in nanoseconds from an arbitrary origin; Sleep advances it.
     virtual std::int64_t monotonicNs() = 0;
+    // Lets the calling thread's pauses run at real-time priority where the system permits it,
+    // so that a busy machine cannot stretch a pause inside a frame; true when it does. Every
+    // call is paired with leaveRealtime().
+    virtual bool enterRealtime() = 0;
+    virtual void leaveRealtime() = 0;
 
     // Opens the serial port map at its root.
     virtual std::unique_ptr<SerialPortMap> openSerialPortMap() = 0;

@@ -55,6 +55,8 @@ public:
     bool releaseComDevice(Handle handle) override;
     void Sleep(unsigned ms) override;
     std::int64_t monotonicNs() override { return clock.nowNs(); }
+    bool enterRealtime() override { return false; }
+    void leaveRealtime() override {}
     std::unique_ptr<SerialPortMap> openSerialPortMap() override;
 
     // Names currently held by a claim.

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Boots a throwaway QEMU guest whose COM2 leads to zentrova-unit's pseudo-terminal, runs
 # zentrova-linkcheck in it, and checks what the guest printed and what the unit received.
-# usage: guest-linkcheck.sh LINKCHECK UNIT WORK_DIR [FORGOTTEN_ADDRESS]
-# With FORGOTTEN_ADDRESS the unit keeps no writes there, and the check has to fail on it.
-# Exits 77 when QEMU, a static busybox, cpio or a guest kernel cannot be had.
+# usage: guest-linkcheck.sh LINKCHECK UNIT WORK_DIR [--device GUEST_DEVICE] [FORGOTTEN_ADDRESS]
+# With --device the check goes through that guest device (/dev/ttyS1) and the guest kernel's
+# serial driver instead of the UART's registers. With FORGOTTEN_ADDRESS the unit keeps no writes
+# there, and the check has to fail on it. Exits 77 when QEMU, a static busybox, cpio or a guest
+# kernel cannot be had.
 set -euo pipefail
 
-linkcheck=$1 unit=$2 work=$3 forgotten=${4:-}
+linkcheck=$1 unit=$2 work=$3
+shift 3
+guestDevice=''
+if [ "${1:-}" = --device ]; then
+    guestDevice=$2
+    shift 2
+fi
+forgotten=${1:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Every byte crosses the host twice (QEMU's write, then the pseudo-terminal's kernel worker)
@@ -60,7 +69,8 @@ runGuest() {
 
     timeout 80 qemu-system-x86_64 -accel "$accel" -nodefaults -m 256 -display none \
         -monitor none -vga none -no-reboot -kernel "$kernel" -initrd "$initramfs" \
-        -append "console=ttyS0 quiet panic=-1" -serial stdio -serial "$device" \
+        -append "console=ttyS0 quiet panic=-1${guestDevice:+ zentrova.device=$guestDevice}" \
+        -serial stdio -serial "$device" \
         </dev/null >"$run/console.log" 2>"$run/qemu.log" &
     guestPid=$!
     wait "$guestPid" || status=$?
@@ -88,8 +98,15 @@ checkReport() {
         expected=("iir 0xC1 ok" "probe 0x4F ok" "FAIL write\+verify 0x55 $kept"
             "FAIL write\+verify 0xAA $kept" "FAIL read 128 bytes $kept" "LINKCHECK-EXIT=1")
     fi
-    mapfile -t reported < <(grep -E '^(FAIL )?(iir|probe|write\+verify|read) |^LINKCHECK-EXIT=' \
+    if [ -n "$guestDevice" ]; then
+        # The 8250 driver's receive trigger as the guest had it: the check must pass at the
+        # default, where a lone reply byte waits for the UART's receive timeout.
+        expected=("RX-TRIGGER=[0-9]+" "${expected[@]}")
+    fi
+    mapfile -t reported < <(grep -E \
+        '^(FAIL )?(iir|probe|write\+verify|read) |^LINKCHECK-EXIT=|^RX-TRIGGER=' \
         "$run/console.txt")
+    grep '^RX-TRIGGER=' "$run/console.txt" || true
     for ((i = 0; i < ${#expected[@]} || i < ${#reported[@]}; ++i)); do
         if ! [[ ${reported[i]-} =~ ^${expected[i]-}$ ]]; then
             echo "the check reported \"${reported[i]-nothing}\" where \"${expected[i]-nothing}\" belongs"
@@ -167,7 +184,7 @@ checkGaps() {
 }
 
 for ((attempt = 1; attempt <= attempts; ++attempt)); do
-    run=$work/run${forgotten:+-forget-$forgotten}/$attempt
+    run=$work/run${guestDevice:+-device}${forgotten:+-forget-$forgotten}/$attempt
     rm -rf "$run"
     mkdir -p "$run"
     echo "attempt $attempt, logs in $run"

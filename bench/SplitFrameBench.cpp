@@ -1,0 +1,147 @@
+#include "bench/SplitFrameBench.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "link/Uart.h"
+#include "patterns/EepromTransfer.h"
+#include "platform/os/Clock.h"
+#include "platform/os/LinuxOs.h"
+#include "platform/portio/SerialDriverBackend.h"
+#include "platform/portio/TSmallPort.h"
+#include "sim/PtyUnit.h"
+
+namespace bench {
+
+namespace {
+
+constexpr std::int64_t SplitGapNs = 50'000'000;
+constexpr std::size_t FrameBytes = 3;
+
+// Stamps every byte written to a UART's transmit register on the real clock.
+class StampingBackend final : public platform::PortBackend {
+public:
+    StampingBackend(std::unique_ptr<platform::PortBackend> inner, std::vector<std::int64_t>& stamps)
+        : inner_(std::move(inner)), stamps_(stamps) {}
+    bool open() override { return inner_->open(); }
+    void close() override { inner_->close(); }
+    std::uint8_t readByte(std::uint16_t port) override { return inner_->readByte(port); }
+    void writeByte(std::uint16_t port, std::uint8_t value) override {
+        inner_->writeByte(port, value);
+        if (port == devlink::Com2Base && latchClosed_) {
+            stamps_.push_back(clock_.nowNs());
+        }
+        if (port == devlink::Com2Base + devlink::RegLcr) {
+            latchClosed_ = (value & 0x80) == 0;
+        }
+    }
+
+private:
+    std::unique_ptr<platform::PortBackend> inner_;
+    std::vector<std::int64_t>& stamps_;
+    platform::SteadyClock clock_;
+    bool latchClosed_ = false;
+};
+
+// Two processes that spin until they are ended.
+class BusyCores {
+public:
+    BusyCores() {
+        for (pid_t& child : children_) {
+            child = fork();
+            if (child == 0) {
+                volatile unsigned long spin = 0;
+                for (;;) {
+                    spin = spin + 1;
+                }
+            }
+        }
+    }
+    ~BusyCores() {
+        for (pid_t child : children_) {
+            if (child > 0) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    pid_t children_[2] = {-1, -1};
+};
+
+struct Split {
+    std::size_t frames = 0;
+    std::size_t split = 0;
+    double longestGapMs = 0;
+    int failures = 0;
+    bool realtime = false;
+};
+
+Split writeAndVerify(bool allowRealtime, int runs) {
+    Split result;
+    for (int run = 0; run < runs; ++run) {
+        sim::PtyUnit unit;
+        std::thread serving([&] { unit.run(); });
+        std::vector<std::int64_t> stamps;
+        platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", unit.devicePath()}});
+        os.setRealtimeAllowed(allowRealtime);
+        platform::TSmallPort smallPort(std::make_unique<StampingBackend>(
+            std::make_unique<platform::SerialDriverBackend>(os), stamps));
+        smallPort.Open();
+        if (os.claimComDevice("COM2:") != platform::InvalidHandle) {
+            devlink::InitUart(smallPort, devlink::Com2Base);
+            patterns::PatternImage image{};
+            for (std::size_t a = 0; a < image.size(); ++a) {
+                image[a] = std::uint8_t(0x55 ^ a);
+            }
+            const BusyCores busy;
+            const devlink::Wire wire{smallPort, os, devlink::Com2Base};
+            result.realtime = result.realtime || os.enterRealtime();
+            os.leaveRealtime();
+            result.failures +=
+                patterns::WriteEeprom(wire, image, nullptr, nullptr).verified() ? 0 : 1;
+        } else {
+            ++result.failures;
+        }
+        unit.stop();
+        serving.join();
+        for (std::size_t first = 0; first + FrameBytes <= stamps.size(); first += FrameBytes) {
+            std::int64_t longest = 0;
+            for (std::size_t i = first + 1; i < first + FrameBytes; ++i) {
+                longest = std::max(longest, stamps[i] - stamps[i - 1]);
+            }
+            ++result.frames;
+            result.split += longest > SplitGapNs ? 1 : 0;
+            result.longestGapMs = std::max(result.longestGapMs, double(longest) / 1e6);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+int timeSplitFrames(Table& table, int runs) {
+    int failures = 0;
+    for (const bool allowRealtime : {false, true}) {
+        const Split split = writeAndVerify(allowRealtime, runs);
+        const std::string priority =
+            !allowRealtime ? "normal" : (split.realtime ? "realtime" : "refused");
+        table.add({"split frames, loaded write+verify", priority, runs, 0,
+                   split.frames == 0 ? 0 : 100.0 * double(split.split) / double(split.frames),
+                   "%"});
+        table.add({"longest gap in a frame, loaded", priority, runs, 0, split.longestGapMs, "ms"});
+        failures += split.failures;
+    }
+    return failures;
+}
+
+}  // namespace bench
