@@ -2,6 +2,7 @@
 // pauses, over the simulated unit and over a pseudo-terminal to the unit model, how far single
 // pauses overshoot, and what the window costs.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -36,6 +37,25 @@ int simulated(bench::Table& table) {
     return bench::timeExchanges(table, "simulated", {smallPort, os, devlink::Com2Base}, 100);
 }
 
+// The pauses as the unit saw them between the bytes of each frame: the unit stamps a byte when
+// its thread reads it, so a late read shortens the next gap by what it lengthened the last.
+void gapsAtTheUnit(bench::Table& table, const sim::LaserUnit& unit) {
+    std::map<double, std::vector<double>> gapsByPause;
+    for (const auto& frame : unit.frames) {
+        const double pause = frame.bytes.front() == 0x57 ? 10.0 : 5.0;
+        for (const std::int64_t gap : frame.gapsNs) {
+            gapsByPause[pause].push_back(double(gap) / 1e6);
+        }
+    }
+    for (auto& [pause, gaps] : gapsByPause) {
+        std::sort(gaps.begin(), gaps.end());
+        const int count = static_cast<int>(gaps.size());
+        const std::string name = "unit gap, " + std::to_string(int(pause)) + " ms pause";
+        table.add({name + ", median", "pty", count, pause, bench::median(gaps)});
+        table.add({name + ", 5%", "pty", count, pause, gaps[gaps.size() / 20]});
+    }
+}
+
 int pseudoTerminal(bench::Table& table) {
     sim::PtyUnit unit;
     std::thread serving([&] { unit.run(); });
@@ -49,6 +69,7 @@ int pseudoTerminal(bench::Table& table) {
     }
     unit.stop();
     serving.join();
+    gapsAtTheUnit(table, unit.snapshot());
     return failures;
 }
 
