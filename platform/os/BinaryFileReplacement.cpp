@@ -60,10 +60,10 @@ std::optional<FilePermissions> existingPermissions(const std::string& path) {
 // Beside the target, so that the rename stays on one file system; a short name of its own, so
 // that it fits wherever the target's name fits. `name` is set only once the file is ours.
 BinaryFile createUnique(const std::string& folder, mode_t mode, std::string& name) {
-    std::random_device random;
+    std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", unsigned(random()));
+        std::snprintf(suffix, sizeof suffix, "%08x", unsigned(entropy()));
         const std::string candidate = folder + ".zentrova-" + suffix;
         try {
             BinaryFile file = BinaryFile::createNew(candidate, mode);
