@@ -123,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"BelowAFile", "/etc/hostname/p.bin", 3, "Invalid filename"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::string folderOf(const TempDir& dir) {
+    return std::filesystem::path(dir.file("")).parent_path().string();
+}
+
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -195,14 +199,14 @@ std::string saveOverAGoodFile(const std::string& folder,
            " | " + joined(namesIn(folder));
 }
 
-TEST(PatternFile, AFailedSaveKeepsTheOldFileAndLeavesNothingElse) {
+TEST(PatternFile, ASaveCutShortByTheFileSizeLimitKeepsTheOldFile) {
     // With a file size limit of 64 bytes the system stores 64 of the 128 and says so only by
     // the count; the rest then fails with EFBIG.
     TempDir dir;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
-    const std::string report = saveOverAGoodFile(dir.file(""), [&] {
+    const std::string report = saveOverAGoodFile(folderOf(dir), [&] {
         rlimit limited = previous;
         limited.rlim_cur = 64;
         return setrlimit(RLIMIT_FSIZE, &limited) == 0 ? "" : skipped("setrlimit");
@@ -214,7 +218,7 @@ TEST(PatternFile, AFailedSaveKeepsTheOldFileAndLeavesNothingElse) {
 
 TEST(PatternFile, ASaveOnAFullDiskKeepsTheOldFile) {
     TempDir dir;
-    const std::string folder = dir.file("");
+    const std::string folder = folderOf(dir);
     const std::string report = inChild([&] {
         return saveOverAGoodFile(folder, [&]() -> std::string {
             if (unshare(CLONE_NEWNS) != 0) {
@@ -224,12 +228,12 @@ TEST(PatternFile, ASaveOnAFullDiskKeepsTheOldFile) {
                 return skipped("private mounts");
             }
             // Room for the good file's one page and a filler that takes the rest.
-            std::vector<std::uint8_t> good = TempDir::read(folder + "/p.bin");
             if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0) {
                 return skipped("tmpfs");
             }
             std::ofstream(folder + "/p.bin", std::ios::binary)
-                .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
+                .write(reinterpret_cast<const char*>(GoodBytes.data()),
+                       std::streamsize(GoodBytes.size()));
             const int filler = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
             const std::vector<char> page(4096);
             while (write(filler, page.data(), page.size()) > 0) {
@@ -247,7 +251,7 @@ TEST(PatternFile, ASaveOnAFullDiskKeepsTheOldFile) {
 TEST(PatternFile, AReadOnlyFileIsNotReplacedInAWritableFolder) {
     // Root may write any file, so the save runs as nobody.
     TempDir dir;
-    const std::string folder = dir.file("");
+    const std::string folder = folderOf(dir);
     const std::string report = inChild([&] {
         return saveOverAGoodFile(folder, [&]() -> std::string {
             chmod(folder.c_str(), 0777);
@@ -272,7 +276,7 @@ TEST(PatternFile, ANameTheFolderCannotHoldLeavesNothingBehind) {
     } catch (const platform::EInOutError& error) {
         EXPECT_STREQ(error.what(), "Invalid filename");
     }
-    EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(folderOf(dir)), std::vector<std::string>{});
 }
 
 struct SpecialFile {
@@ -330,7 +334,7 @@ TEST(PatternFile, SpecialFilesAreRefusedWithoutWaitingAndKept) {
         lstat(path.c_str(), &after);
         EXPECT_EQ(after.st_mode, made.st_mode);
         EXPECT_EQ(after.st_ino, made.st_ino);
-        EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{special.name});
+        EXPECT_EQ(namesIn(folderOf(dir)), std::vector<std::string>{special.name});
     }
 }
 
@@ -349,7 +353,7 @@ TEST(PatternFile, SaveThroughASymlinkReplacesTheFileItNames) {
     EXPECT_EQ(TempDir::read(dir.file("made.bin")), bytes);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.bin")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.bin")));
-    EXPECT_EQ(namesIn(dir.file("")),
+    EXPECT_EQ(namesIn(folderOf(dir)),
               (std::vector<std::string>{"dangling.bin", "link.bin", "made.bin", "real.bin"}));
     PatternImage loaded{};
     patterns::LoadPatternFile(dir.file("link.bin"), loaded);
