@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFontMetrics>
 
 #include "app/Unit1.h"
 #include "patterns/FileNameDisplay.h"
@@ -13,8 +14,13 @@ std::string localPath(const QString& fileName) {
 }  // namespace
 
 void TForm1::showFileName(const QString& prefix, const QString& fileName) {
-    Label4->setCaption(prefix +
-                       QString::fromStdString(patterns::DisplayedFileName(fileName.toStdString())));
+    const QString name =
+        QString::fromStdString(patterns::DisplayedFileName(fileName.toStdString()));
+    // A long name would grow over the connection indicator and take its clicks; the hint keeps
+    // the whole of it.
+    const QFontMetrics metrics = Label4->fontMetrics();
+    const int room = Bevel3->x() - Label4->x() - metrics.horizontalAdvance(prefix);
+    Label4->setCaption(prefix + metrics.elidedText(name, Qt::ElideMiddle, room));
     Label4->setHint(fileName);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -43,6 +44,16 @@ void showOk(QMessageBox::Icon icon, const QString& caption, const QString& text)
     showBox(icon, caption, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+// With the details hidden, Qt 6.4 names the chosen filter by its description alone.
+int chosenFilterIndex(const QStringList& filters, const QString& chosen, int previous) {
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters.at(i) == chosen || filters.at(i).startsWith(chosen + " (")) {
+            return int(i) + 1;
+        }
+    }
+    return previous;
+}
+
 }  // namespace
 
 void QtDialogs::showMessage(const QString& text) {
@@ -65,26 +76,36 @@ void QtDialogs::showException(const QString& message) {
 }
 
 bool QtDialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
+    const bool save = kind == FileDialogKind::Save;
     QFileDialog box;
-    box.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
-                                                   : QFileDialog::AcceptOpen);
+    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name of a file that does not exist is accepted; opening it reports the error.
     box.setFileMode(QFileDialog::AnyFile);
     box.setOption(QFileDialog::DontConfirmOverwrite);
+    box.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = toQtNameFilters(dialog.filter);
     box.setNameFilters(filters);
     if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size()) {
         box.selectNameFilter(filters.at(dialog.filterIndex - 1));
     }
-    box.setDefaultSuffix(toQtDefaultSuffix(dialog.defaultExt));
+    const QString suffix = toQtDefaultSuffix(dialog.defaultExt);
+    // Qt would add it to any name without a dot, and a file named so could then not be opened.
+    if (save) {
+        box.setDefaultSuffix(suffix);
+    }
     if (!dialog.fileName.isEmpty()) {
         box.selectFile(dialog.fileName);
     }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
         return false;
     }
-    dialog.fileName = box.selectedFiles().front();
-    dialog.filterIndex = int(filters.indexOf(box.selectedNameFilter())) + 1;
+    QString chosen = box.selectedFiles().front();
+    if (!save && !suffix.isEmpty() && !QFileInfo::exists(chosen) &&
+        !QFileInfo(chosen).fileName().contains('.')) {
+        chosen += '.' + suffix;
+    }
+    dialog.fileName = chosen;
+    dialog.filterIndex = chosenFilterIndex(filters, box.selectedNameFilter(), dialog.filterIndex);
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
 
 // "Text|*.bin|All files|*.*" as Qt's name filters; "*.*" means every file, also one without a dot.
 QStringList toQtNameFilters(const QString& filter);
-// The suffix Qt appends to a typed name without one: "*.bin" gives "bin".
+// The suffix added to a typed name without one: "*.bin" gives "bin".
 QString toQtDefaultSuffix(const QString& defaultExt);
 
 }  // namespace platform

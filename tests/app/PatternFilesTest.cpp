@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <numeric>
 
@@ -67,12 +68,16 @@ TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
         bool save;
         const char* box;
     };
+    // A FIFO without a writer once froze the window for good on loading.
+    const QString fifo = path("fifo.bin");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0666), 0);
     const Case cases[] = {
         {"/tmp/zentrova-no-such-dir/x.bin", false, "File not found."},
         {ReadOnlyFile, false, "File access denied."},
+        {fifo, false, "File access denied."},
         {"/tmp/zentrova-no-such-dir/x.bin", true, "File not found."},
         {ReadOnlyFile, true, "File access denied."},
-        {"/dev/full", true, "I/O error 28."},
+        {fifo, true, "File access denied."},
     };
     form().PatternImage.fill(42);
     form().RefreshPatternGrid();
@@ -119,6 +124,23 @@ TEST_F(PatternFiles, Label4ShowsWhatTheDialogLastUsedHolds) {
         opened.push_back(shown.text);
     }
     EXPECT_EQ(opened, (std::vector<QString>{"", "", "", path("a.bin"), path("b.bin")}));
+}
+
+TEST_F(PatternFiles, ALongNameIsShortenedBeforeTheIndicatorAndWholeInTheHint) {
+    const std::string name =
+        "a-pattern-file-with-a-name-far-longer-than-the-label-has-room-for.bin";
+    answerFile(QString::fromStdString(dir.write(name, {1})));
+    clickLoad();
+    const QString caption = form().Label4->caption();
+    EXPECT_TRUE(caption.startsWith("File Open: a-pattern")) << caption.toStdString();
+    EXPECT_TRUE(caption.endsWith(".bin")) << caption.toStdString();
+    EXPECT_TRUE(caption.contains(QChar(0x2026))) << caption.toStdString();
+    EXPECT_EQ(form().Label4->hint(), path(name.c_str()));
+    EXPECT_LE(form().Label4->geometry().right(), form().Bevel3->x() - 1);
+    // The whole indicator still takes its clicks, its top left corner too.
+    const QRect indicator = form().Image1->geometry();
+    EXPECT_EQ(form().childAt(indicator.topLeft()), form().Image1);
+    EXPECT_EQ(form().childAt(indicator.center()), form().Image1);
 }
 
 TEST_F(PatternFiles, EachDialogKeepsItsOwnFilterAndACancelKeepsIt) {
