@@ -1,5 +1,7 @@
 #include "bench/SplitFrameBench.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@ namespace {
 
 constexpr std::int64_t SplitGapNs = 50'000'000;
 constexpr std::size_t FrameBytes = 3;
+constexpr int UnitPriority = 20;
 
 // Stamps every byte written to a UART's transmit register on the real clock.
 class StampingBackend final : public platform::PortBackend {
@@ -90,7 +93,13 @@ Split writeAndVerify(bool allowRealtime, int runs) {
     Split result;
     for (int run = 0; run < runs; ++run) {
         sim::PtyUnit unit;
-        std::thread serving([&] { unit.run(); });
+        std::thread serving([&] {
+            // The unit stands for hardware of its own, which the load does not slow down.
+            sched_param priority{};
+            priority.sched_priority = UnitPriority;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+            unit.run();
+        });
         std::vector<std::int64_t> stamps;
         platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", unit.devicePath()}});
         os.setRealtimeAllowed(allowRealtime);
@@ -139,6 +148,7 @@ int timeSplitFrames(Table& table, int runs) {
                    split.frames == 0 ? 0 : 100.0 * double(split.split) / double(split.frames),
                    "%"});
         table.add({"longest gap in a frame, loaded", priority, runs, 0, split.longestGapMs, "ms"});
+        table.add({"failed write+verify, loaded", priority, runs, 0, double(split.failures), ""});
         failures += split.failures;
     }
     return failures;

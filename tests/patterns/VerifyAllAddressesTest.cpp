@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "patterns/EepromTransfer.h"
+#include "tests/support/Traces.h"
 #include "tests/support/WireBench.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(VerifyAllAddresses, AMismatchAtAddressZeroStillReadsBackEveryAddress) {
     for (std::size_t a = 0; a < image.size(); ++a) {
         const std::uint8_t stored = a == 0 ? old[0] : image[a];
         expected.push_back("r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:" + hex(std::uint8_t(a)) +
-                           " p5 w2F8:00 p5 r2F8:" + hex(stored) + " p5");
+                           " p5 w2F8:00 p5 " + awaitedReply(stored) + " p5");
     }
     std::vector<std::string> frames;
     std::size_t next = 0;
