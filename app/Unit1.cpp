@@ -264,7 +264,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const QString text = keyEvent->text();
         // Both Enter keys type a carriage return.
         const bool enter = keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter;
-        if (enter || (text.size() == 1 && text.at(0).unicode() < 0x80)) {
+        // Enter sends on its press alone: a held key's auto-repeats would send the frame over and
+        // over. The box still takes every repeat.
+        const bool repeatedEnter = enter && keyEvent->isAutoRepeat();
+        if (!repeatedEnter && (enter || (text.size() == 1 && text.at(0).unicode() < 0x80))) {
             const char key = enter ? '\r' : static_cast<char>(text.at(0).unicode());
             guarded([&] { Edit1KeyPress(key); });
         }

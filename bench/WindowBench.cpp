@@ -8,7 +8,11 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <cmath>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "app/DemoHardware.h"
 #include "app/Unit1.h"
@@ -36,6 +40,57 @@ double residentMiB() {
     long resident = 0;
     statm >> size >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Stamps every timer event as it reaches the timers, before the tick's handler sends frames.
+class TimerEventStamps : public QObject {
+public:
+    explicit TimerEventStamps(QObject& timers) {
+        clock_.start();
+        timers.installEventFilter(this);
+    }
+    void stamp() { ms.push_back(double(clock_.nsecsElapsed()) / 1e6); }
+
+    std::vector<double> ms;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer) {
+            stamp();
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
+// The median of how far each of `ticks` ticks lands from its due time, a whole number of periods
+// after the period change that starts the countdown. A coarse timer pulls each tick up to 5 % of
+// the period towards a round time of the clock and keeps it there, so the gaps between ticks
+// alone would hardly show it.
+double playbackPeriodErrorMs(TForm1& form, QObject& timers, int seconds, int ticks) {
+    // The change comes at an odd moment, as an operator's click would: straight after one of the
+    // event loop's coarse timers it would fall on their grid and hide a coarse timer's shift.
+    std::this_thread::sleep_for(std::chrono::milliseconds(137));
+    TimerEventStamps stamps(timers);
+    QEventLoop loop;
+    const QMetaObject::Connection counting =
+        QObject::connect(form.Timer1, &platform::TTimer::timer, [&] {
+            if (int(stamps.ms.size()) > ticks) {
+                loop.quit();
+            }
+        });
+    stamps.stamp();
+    form.TrackBar3->setPosition(seconds);
+    loop.exec();
+    QObject::disconnect(counting);
+
+    std::vector<double> errors;
+    for (std::size_t i = 1; i < stamps.ms.size(); ++i) {
+        errors.push_back(std::abs(stamps.ms[i] - stamps.ms[0] - double(i) * seconds * 1000.0));
+    }
+    return median(errors);
 }
 
 }  // namespace
@@ -70,6 +125,13 @@ void timeWindow(Table& table, int playbackSeconds) {
     loop.exec();
     table.add({"CPU in " + std::to_string(playbackSeconds) + " s of playback at 1 s", "simulated",
                form.PatternIndex, 0, cpuSeconds() - cpuBefore, "s"});
+
+    // The period slider stands at 1 s: the 5 s run comes first, so that each starts on a change.
+    constexpr int ticks = 10;
+    const double atFive = playbackPeriodErrorMs(form, timers, 5, ticks);
+    const double atOne = playbackPeriodErrorMs(form, timers, 1, ticks);
+    table.add({"playback period error at 1 s", "simulated", ticks, 0, atOne});
+    table.add({"playback period error at 5 s", "simulated", ticks, 0, atFive});
 }
 
 }  // namespace bench

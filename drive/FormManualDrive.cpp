@@ -44,12 +44,22 @@ void TForm1::Edit1KeyPress(char key) {
     }
 }
 
+// The unit may run although its slider reads 50 (its own keypad is free), so Stop always sends.
+// A slider that moves sends the frame itself.
 void TForm1::SpeedButton6Click() {
-    TrackBar1->setPosition(StopSpeed);
+    if (TrackBar1->position() == StopSpeed) {
+        devlink::SendM1Speed(wire(), StopSpeed);
+    } else {
+        TrackBar1->setPosition(StopSpeed);
+    }
 }
 
 void TForm1::SpeedButton12Click() {
-    TrackBar2->setPosition(StopSpeed);
+    if (TrackBar2->position() == StopSpeed) {
+        devlink::SendM2Speed(wire(), StopSpeed);
+    } else {
+        TrackBar2->setPosition(StopSpeed);
+    }
 }
 
 // 100 lies outside the range: a slider at 0 goes to 99 after clamping, and 50 stays.

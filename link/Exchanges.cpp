@@ -1,5 +1,7 @@
 #include "link/Exchanges.h"
 
+#include <algorithm>
+
 #include "link/PortBytes.h"
 #include "link/Uart.h"
 #include "platform/widgets/StrToInt.h"
@@ -16,6 +18,11 @@ constexpr int CmdUnlock = 0x61;     // "a"
 constexpr int CmdReadByte = 0x52;   // "R"
 constexpr int CmdWriteByte = 0x57;  // "W"
 constexpr int DirectMarker = 0x20;  // third byte of a typed speed
+constexpr int LowestSpeed = 0;      // the sliders' range; 50 is stop
+constexpr int HighestSpeed = 99;
+// The unit drops a half frame only after 50 ms without a byte; any byte before that would
+// complete the Enter frame as a frame of another meaning.
+constexpr unsigned EntryQuietMs = 60;
 
 void send(const Wire& wire, int value) {
     WritePortByte(wire.smallPort, wire.base, value);
@@ -74,11 +81,17 @@ std::optional<std::uint8_t> readReply(const Wire& wire) {
     return reply;
 }
 
+// Converted before anything goes out: a lone command byte would run into the next frame.
+// Limited as the slider limits it, so the unit gets the speed the slider then shows.
+int typedSpeed(const std::string& text) {
+    return std::clamp(platform::StrToInt(text), LowestSpeed, HighestSpeed);
+}
+
 void sendDirect(const Wire& wire, int command, const std::string& text) {
+    const int value = typedSpeed(text);
     pause(wire, 10);
     send(wire, command);
     pause(wire, 10);
-    const int value = platform::StrToInt(text);
     send(wire, value);
     pause(wire, 10);
     send(wire, DirectMarker);
@@ -116,9 +129,11 @@ void SendM2SpeedDirect(const Wire& wire, const std::string& text) {
 
 void SendM1Entry(const Wire& wire, const std::string& text) {
     const RealtimeExchange realtime(wire.os);
+    const int value = typedSpeed(text);
     send(wire, CmdM1Speed);
     pause(wire, 10);
-    send(wire, platform::StrToInt(text));
+    send(wire, value);
+    pause(wire, EntryQuietMs);
 }
 
 void SendKeypadLock(const Wire& wire) {

@@ -29,11 +29,11 @@ std::optional<std::uint8_t> ProbeExchange(const Wire& wire);
 void SendM1Speed(const Wire& wire, int value);
 void SendM2Speed(const Wire& wire, int value);
 
-// The typed text is converted after the command byte and its pause have gone out, so a text
-// that is not a number (EConvertError) leaves only that much on the line.
+// The typed text is converted first, so a text that is not a number (EConvertError) sends
+// nothing; the number goes out limited to 0..99.
 void SendM1SpeedDirect(const Wire& wire, const std::string& text);
 void SendM2SpeedDirect(const Wire& wire, const std::string& text);
-// Two bytes only: "P" and the value, with no closing pause.
+// Two bytes only, "P" and the value, then a silence long enough for the unit to drop them.
 void SendM1Entry(const Wire& wire, const std::string& text);
 
 void SendKeypadLock(const Wire& wire);

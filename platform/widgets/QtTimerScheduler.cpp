@@ -5,7 +5,9 @@
 namespace platform {
 
 int QtTimerScheduler::start(int intervalMs, std::function<void()> tick) {
-    const int id = startTimer(intervalMs);
+    // A coarse timer pulls each tick up to 5 % of its interval towards a round time of the clock:
+    // a 60 s playback period would be seconds off.
+    const int id = startTimer(intervalMs, Qt::PreciseTimer);
     if (id != 0) {
         ticks_[id] = std::move(tick);
     }

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// Timers of the Qt event loop.
+// Precise timers of the Qt event loop.
 class QtTimerScheduler final : public QObject, public TimerScheduler {
 public:
     explicit QtTimerScheduler(QObject* parent = nullptr) : QObject(parent) {}

@@ -108,6 +108,12 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TTrackBar::wheelEvent(QWheelEvent* event) {
+    // The wheel belongs to the focused control, as on the grid: a track bar the pointer merely
+    // passes over stays where it is.
+    event->accept();
+    if (!hasFocus()) {
+        return;
+    }
     // Fine-grained wheels send parts of a step; only whole steps move.
     wheelDelta_ += event->angleDelta().y();
     while (wheelDelta_ >= wheelStep) {
@@ -118,7 +124,6 @@ void TTrackBar::wheelEvent(QWheelEvent* event) {
         wheelDelta_ += wheelStep;
         moveAndNotify(value() + singleStep());
     }
-    event->accept();
 }
 
 void TTrackBar::changeEvent(QEvent* event) {

@@ -16,7 +16,7 @@ namespace platform {
 // - a left press on the channel, which pages towards the press point, each repeat while it is
 //   held (until the thumb reaches that point), and the release;
 // - each thumb drag move that changes the position, and the release, even after no move;
-// - each wheel step, which moves one line.
+// - each wheel step while it has the focus, which moves one line.
 // singleStep() is the line (arrow keys, wheel), pageStep() the page (default 2). Up, Left and
 // Page Up go towards the minimum, which is at the top of a vertical track bar.
 //

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/support/FormBench.h"
 #include "tests/support/Input.h"
 
@@ -80,17 +85,17 @@ TEST_P(DirectSendM1, SendsTheTypedValueThenMovesTheSlider) {
 
 INSTANTIATE_TEST_SUITE_P(
     ManualDrive, DirectSendM1,
-    ::testing::Values(DirectCase{"AboveTheRange", 50, "120", direct(0x50, 120) + " " + m1(99), 99},
+    ::testing::Values(DirectCase{"AboveTheRange", 50, "120", direct(0x50, 99) + " " + m1(99), 99},
                       DirectCase{"AlreadyThere", 50, "50", direct(0x50, 50), 50},
-                      DirectCase{"AlreadyAt99", 99, "120", direct(0x50, 120), 99},
-                      DirectCase{"Negative", 50, "-1", direct(0x50, 0xFF) + " " + m1(0), 0},
+                      DirectCase{"AlreadyAt99", 99, "120", direct(0x50, 99), 99},
+                      DirectCase{"Negative", 50, "-1", direct(0x50, 0) + " " + m1(0), 0},
                       DirectCase{"Hex", 50, "$10", direct(0x50, 0x10) + " " + m1(16), 16}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ManualDrive, DirectSendOfTextThatIsNoNumberCutsTheFrame) {
+TEST_F(ManualDrive, DirectSendOfTextThatIsNoNumberSendsNothing) {
     input::type(*form().Edit1, "abc");
     QTest::mouseClick(form().Button3, Qt::LeftButton);
-    EXPECT_EQ(trace(), "p10 w2F8:50 p10");
+    EXPECT_EQ(trace(), "");
     ASSERT_EQ(bench.dialogs.shown.size(), 1u);
     EXPECT_EQ(bench.dialogs.shown[0], (platform::ScriptedDialogs::Shown{
                                           Kind::Exception, "'abc' is not a valid integer value."}));
@@ -100,16 +105,16 @@ TEST_F(ManualDrive, DirectSendOfTextThatIsNoNumberCutsTheFrame) {
 TEST_F(ManualDrive, DirectSendM2UsesItsOwnBoxAndSlider) {
     input::type(*form().Edit2, "300");
     QTest::mouseClick(form().Button1, Qt::LeftButton);
-    EXPECT_EQ(trace(), direct(0x70, 44) + " " + m2(99));
+    EXPECT_EQ(trace(), direct(0x70, 99) + " " + m2(99));
     EXPECT_EQ(form().TrackBar2->position(), 99);
     EXPECT_EQ(form().TrackBar1->position(), 50);
 }
 
-TEST_F(ManualDrive, EnterPutsExactlyTwoBytesOnTheLine) {
+TEST_F(ManualDrive, EnterPutsExactlyTwoBytesOnTheLineThenKeepsItQuiet) {
     input::type(*form().Edit1, "75");
     bench.trace.clear();
     QTest::keyClick(form().Edit1, Qt::Key_Return);
-    EXPECT_EQ(trace(), "w2F8:50 p10 w2F8:4B");
+    EXPECT_EQ(trace(), "w2F8:50 p10 w2F8:4B p60");
     EXPECT_EQ(form().TrackBar1->position(), 50);
     EXPECT_EQ(form().StringGrid1->cell(1, 0), " 0");
     EXPECT_EQ(form().Edit1->text(), "75");
@@ -117,7 +122,7 @@ TEST_F(ManualDrive, EnterPutsExactlyTwoBytesOnTheLine) {
     bench.trace.clear();
     input::type(*form().Edit1, "x");
     QTest::keyClick(form().Edit1, Qt::Key_Enter);
-    EXPECT_EQ(trace(), "w2F8:50 p10");
+    EXPECT_EQ(trace(), "");
     EXPECT_EQ(bench.dialogs.texts().back(), "'x' is not a valid integer value.");
 }
 
@@ -127,24 +132,34 @@ TEST_F(ManualDrive, StopAndReverse) {
         platform::TTrackBar* bar;
         int from;
         int to;
+        std::string trace;
     };
     const Case cases[] = {
-        {form().SpeedButton3, form().TrackBar1, 30, 70},
-        {form().SpeedButton5, form().TrackBar1, 0, 99},
-        {form().SpeedButton10, form().TrackBar2, 99, 1},
-        {form().SpeedButton11, form().TrackBar2, 50, 50},
-        {form().SpeedButton6, form().TrackBar1, 70, 50},
-        {form().SpeedButton12, form().TrackBar2, 13, 50},
+        {form().SpeedButton3, form().TrackBar1, 30, 70, m1(70)},
+        {form().SpeedButton5, form().TrackBar1, 0, 99, m1(99)},
+        {form().SpeedButton10, form().TrackBar2, 99, 1, m2(1)},
+        {form().SpeedButton11, form().TrackBar2, 50, 50, ""},
+        // Stop sends one frame, whether the slider moves or not.
+        {form().SpeedButton6, form().TrackBar1, 70, 50, m1(50)},
+        {form().SpeedButton12, form().TrackBar2, 13, 50, m2(50)},
+        {form().SpeedButton6, form().TrackBar1, 50, 50, m1(50)},
+        {form().SpeedButton12, form().TrackBar2, 50, 50, m2(50)},
     };
     for (const Case& c : cases) {
         c.bar->setPosition(c.from);
         bench.trace.clear();
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(c.bar->position(), c.to) << c.from;
-        const std::string expected =
-            c.from == c.to ? "" : (c.bar == form().TrackBar1 ? m1(c.to) : m2(c.to));
-        EXPECT_EQ(trace(), expected) << c.from;
+        EXPECT_EQ(trace(), c.trace) << c.from;
     }
+}
+
+TEST_F(ManualDrive, StopAt50LeavesTheBoxAndTheRowAlone) {
+    input::type(*form().Edit1, "87");
+    QTest::mouseClick(form().SpeedButton6, Qt::LeftButton);
+    EXPECT_EQ(trace(), m1(50));
+    EXPECT_EQ(form().Edit1->text(), "87");
+    EXPECT_EQ(form().StringGrid1->cell(1, 0), " 0");
 }
 
 TEST_F(ManualDrive, SelectingARowLoadsItsSpeedsAndLeavesItAsItWas) {
@@ -230,5 +245,140 @@ TEST_F(ManualDrive, SettingUpTheWindowSentNoSpeedOrLockFrame) {
     EXPECT_EQ(fresh.trace.str().find("w2F8:70"), std::string::npos);
     EXPECT_EQ(fresh.trace.str().find("w2F8:41"), std::string::npos);
 }
+
+// What the unit itself made of each input: every frame it took in after the set-up, with its
+// outcome. Whatever speed, lock or write it executed, the window shows.
+struct UnitCase {
+    const char* name;
+    std::function<void(FormBench&)> setUp;
+    std::function<void(FormBench&)> act;
+    std::vector<std::string> frames;
+};
+
+std::string describe(const sim::FrameRecord& frame) {
+    std::string text;
+    for (std::uint8_t byte : frame.bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X ", byte);
+        text += hex;
+    }
+    return text + sim::toString(frame.outcome);
+}
+
+// Enter held down: its press, auto-repeats 35 ms apart, and its release.
+void holdEnter(FormBench& b, int repeats) {
+    const auto key = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, "\r", autoRepeat);
+        QApplication::sendEvent(b.form->Edit1, &event);
+    };
+    key(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        b.timers.advanceMs(35);
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    }
+    b.timers.advanceMs(35);
+    key(QEvent::KeyRelease, false);
+}
+
+// Playback of a grid whose row 1 holds 22 and 78, left msBeforeTick short of its first tick.
+std::function<void(FormBench&)> playbackDueIn(int msBeforeTick) {
+    return [msBeforeTick](FormBench& b) {
+        b.form->PatternImage[1] = 22;
+        b.form->PatternImage[64 + 1] = 78;
+        b.form->RefreshPatternGrid();
+        QTest::mouseClick(b.form->CheckBox1, Qt::LeftButton);
+        // The countdown began before the lock frame's 15 ms of pauses.
+        b.timers.advanceMs(unsigned(1000 - 15 - msBeforeTick));
+    };
+}
+
+std::function<void(FormBench&)> sliderAt(int position) {
+    return [position](FormBench& b) { b.form->TrackBar1->setPosition(position); };
+}
+
+std::function<void(FormBench&)> sendDirectM1(const char* text) {
+    return [text](FormBench& b) {
+        input::type(*b.form->Edit1, text);
+        QTest::mouseClick(b.form->Button3, Qt::LeftButton);
+    };
+}
+
+const auto nothing = [](FormBench&) {};
+const std::vector<std::string> tickRowOne = {"50 16 00 executed", "70 4E 00 executed"};
+
+const UnitCase unitCases[] = {
+    // "W" (87) and "A" (65) as the value: repeated frames would run together into EEPROM
+    // writes and keypad locks.
+    {"HeldEnterOn87",
+     [](FormBench& b) { input::type(*b.form->Edit1, "87"); },
+     [](FormBench& b) { holdEnter(b, 5); },
+     {"50 57 dropped"}},
+    {"HeldEnterOn65",
+     [](FormBench& b) { input::type(*b.form->Edit1, "65"); },
+     [](FormBench& b) { holdEnter(b, 4); },
+     {"50 41 dropped"}},
+    // The Enter frame's value goes out 20 ms before the tick is due.
+    {"EnterThenATick",
+     playbackDueIn(30),
+     [](FormBench& b) {
+         input::type(*b.form->Edit1, "21");
+         QTest::keyClick(b.form->Edit1, Qt::Key_Return);
+     },
+     {"50 15 dropped", tickRowOne[0], tickRowOne[1]}},
+    {"BadTextThenATick", playbackDueIn(45),
+     [](FormBench& b) {
+         input::type(*b.form->Edit2, "abc");
+         QTest::mouseClick(b.form->Button1, Qt::LeftButton);
+     },
+     tickRowOne},
+    {"Typed256At99", sliderAt(99), sendDirectM1("256"), {"50 63 20 executed"}},
+    {"Typed306At99", sliderAt(99), sendDirectM1("306"), {"50 63 20 executed"}},
+    {"Typed999At99", sliderAt(99), sendDirectM1("999"), {"50 63 20 executed"}},
+    {"TypedMinus1At0", sliderAt(0), sendDirectM1("-1"), {"50 00 20 executed"}},
+    {"Typed120At50", nothing, sendDirectM1("120"), {"50 63 20 executed", "50 63 00 executed"}},
+    // The unit's own keypad has set its speeds; the sliders still read 50.
+    {"StopM1At50",
+     [](FormBench& b) { b.unit.m1Speed = 80; },
+     [](FormBench& b) { QTest::mouseClick(b.form->SpeedButton6, Qt::LeftButton); },
+     {"50 32 00 executed"}},
+    {"StopM2At50",
+     [](FormBench& b) { b.unit.m2Speed = 10; },
+     [](FormBench& b) { QTest::mouseClick(b.form->SpeedButton12, Qt::LeftButton); },
+     {"70 32 00 executed"}},
+    {"WheelOverAnUnfocusedSlider",
+     [](FormBench& b) { b.form->Edit1->setFocus(); },
+     [](FormBench& b) { input::wheel(*b.form->TrackBar1, -120); },
+     {}},
+    {"WheelOverTheFocusedSlider",
+     [](FormBench& b) { b.form->TrackBar1->setFocus(); },
+     [](FormBench& b) { input::wheel(*b.form->TrackBar1, -120); },
+     {"50 33 00 executed"}},
+};
+
+class UnitLog : public ManualDrive, public ::testing::WithParamInterface<UnitCase> {};
+
+TEST_P(UnitLog, TheUnitExecutesOnlyWhatTheWindowShows) {
+    GetParam().setUp(bench);
+    bench.com2.advance();
+    const std::size_t before = bench.unit.frames.size();
+    GetParam().act(bench);
+    // Long enough for a half frame to be dropped, too short for another tick.
+    bench.timers.advanceMs(100);
+    bench.com2.advance();
+
+    std::vector<std::string> frames;
+    for (std::size_t i = before; i < bench.unit.frames.size(); ++i) {
+        frames.push_back(describe(bench.unit.frames[i]));
+    }
+    EXPECT_EQ(frames, GetParam().frames);
+    EXPECT_EQ(bench.unit.m1Speed, form().TrackBar1->position());
+    EXPECT_EQ(bench.unit.m2Speed, form().TrackBar2->position());
+    EXPECT_EQ(bench.unit.keypadLocked, form().SpeedButton9->text() == "UNLock");
+    EXPECT_EQ(bench.unit.eeprom, sim::LaserUnit::demoTable());
+}
+
+INSTANTIATE_TEST_SUITE_P(ManualDrive, UnitLog, ::testing::ValuesIn(unitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,11 +34,11 @@ const TraceCase traceCases[] = {
      "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:61 r2F8:4F p5"},
     {"M1Speed", [](OpenWire& w) { SendM1Speed(w.wire, 53); }, "w2F8:50 p5 w2F8:35 p5 w2F8:00 p5"},
     {"M2Speed", [](OpenWire& w) { SendM2Speed(w.wire, 0); }, "w2F8:70 p5 w2F8:00 p5 w2F8:00 p5"},
-    {"M1SpeedDirect", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "120"); },
-     "p10 w2F8:50 p10 w2F8:78 p10 w2F8:20 p10"},
-    {"M2SpeedDirect", [](OpenWire& w) { SendM2SpeedDirect(w.wire, "-1"); },
-     "p10 w2F8:70 p10 w2F8:FF p10 w2F8:20 p10"},
-    {"M1Entry", [](OpenWire& w) { SendM1Entry(w.wire, "75"); }, "w2F8:50 p10 w2F8:4B"},
+    {"M1SpeedDirect", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "75"); },
+     "p10 w2F8:50 p10 w2F8:4B p10 w2F8:20 p10"},
+    {"M2SpeedDirect", [](OpenWire& w) { SendM2SpeedDirect(w.wire, "$10"); },
+     "p10 w2F8:70 p10 w2F8:10 p10 w2F8:20 p10"},
+    {"M1Entry", [](OpenWire& w) { SendM1Entry(w.wire, "75"); }, "w2F8:50 p10 w2F8:4B p60"},
     {"KeypadLock", [](OpenWire& w) { SendKeypadLock(w.wire); }, "w2F8:41 p5 w2F8:00 p5 w2F8:00 p5"},
     {"KeypadUnlock", [](OpenWire& w) { SendKeypadUnlock(w.wire); },
      "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5"},
@@ -50,9 +50,14 @@ const TraceCase traceCases[] = {
      "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:03 p5 w2F8:00 p5 r2FD:61 r2F8:{03} p5"},
     {"EepromWrite", [](OpenWire& w) { WriteEepromByte(w.wire, 0x40, 0xAA); },
      "w2F8:57 p10 w2F8:40 p10 w2F8:AA p10"},
-    // Typed numbers wider than a byte go out as their low byte.
-    {"DirectSendsLowByte", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "300"); },
-     "p10 w2F8:50 p10 w2F8:2C p10 w2F8:20 p10"},
+    // Typed numbers go out limited to the sliders' range, never as their low byte.
+    {"DirectLimitsAbove", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "256"); },
+     "p10 w2F8:50 p10 w2F8:63 p10 w2F8:20 p10"},
+    {"DirectLimitsBelow", [](OpenWire& w) { SendM2SpeedDirect(w.wire, "-1"); },
+     "p10 w2F8:70 p10 w2F8:00 p10 w2F8:20 p10"},
+    {"DirectLimitsAtTheEdge", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "100"); },
+     "p10 w2F8:50 p10 w2F8:63 p10 w2F8:20 p10"},
+    {"EntryLimits", [](OpenWire& w) { SendM1Entry(w.wire, "999"); }, "w2F8:50 p10 w2F8:63 p60"},
 };
 
 // "{AA}" in an expected trace stands for the unit's EEPROM byte at address AA.
@@ -79,29 +84,29 @@ TEST_P(ExchangeTrace, PutsExactlyItsSequenceOnTheWire) {
 INSTANTIATE_TEST_SUITE_P(Link, ExchangeTrace, ::testing::ValuesIn(traceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct CutCase {
+struct BadTextCase {
     const char* name;
     std::function<void(OpenWire&)> action;
-    const char* trace;
 };
 
-// A text that is no number ends the frame after the command byte and its pause.
-const CutCase cutCases[] = {
-    {"M1Direct", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "abc"); }, "p10 w2F8:50 p10"},
-    {"M2Direct", [](OpenWire& w) { SendM2SpeedDirect(w.wire, ""); }, "p10 w2F8:70 p10"},
-    {"M1Entry", [](OpenWire& w) { SendM1Entry(w.wire, "7 5"); }, "w2F8:50 p10"},
+// A text that is no number is found out before anything goes out: no lone command byte is left
+// to run into the next frame.
+const BadTextCase badTextCases[] = {
+    {"M1Direct", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "abc"); }},
+    {"M2Direct", [](OpenWire& w) { SendM2SpeedDirect(w.wire, ""); }},
+    {"M1Entry", [](OpenWire& w) { SendM1Entry(w.wire, "7 5"); }},
 };
 
-class CutFrame : public ::testing::TestWithParam<CutCase> {};
+class BadText : public ::testing::TestWithParam<BadTextCase> {};
 
-TEST_P(CutFrame, LeavesOnlyTheCommandByteAndRaisesTheConversionError) {
+TEST_P(BadText, SendsNothingAndRaisesTheConversionError) {
     OpenWire bench;
     bench.initUart();
     EXPECT_THROW(GetParam().action(bench), platform::EConvertError);
-    EXPECT_EQ(bench.trace.str(), GetParam().trace);
+    EXPECT_EQ(bench.trace.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Link, CutFrame, ::testing::ValuesIn(cutCases),
+INSTANTIATE_TEST_SUITE_P(Link, BadText, ::testing::ValuesIn(badTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct WaitCase {

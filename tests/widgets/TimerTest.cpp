@@ -178,7 +178,8 @@ TEST_F(Scheduled, ADestroyedTimerGivesItsSystemTimerBack) {
     EXPECT_EQ(timers.activeCount(), 0u);
 }
 
-TEST(QtTimers, StartRegistersAnEventLoopTimerAndStopRemovesIt) {
+// The playback timer's ticks: a coarse timer would come up to 5 % of the period early or late.
+TEST(QtTimers, StartRegistersAPreciseEventLoopTimerAndStopRemovesIt) {
     platform::QtTimerScheduler timers;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const int id = timers.start(1000, [] {});
@@ -188,6 +189,7 @@ TEST(QtTimers, StartRegistersAnEventLoopTimerAndStopRemovesIt) {
     ASSERT_EQ(registered.size(), 1);
     EXPECT_EQ(registered.front().timerId, id);
     EXPECT_EQ(registered.front().interval, 1000);
+    EXPECT_EQ(registered.front().timerType, Qt::PreciseTimer);
 
     timers.stop(id);
     EXPECT_TRUE(dispatcher->registeredTimers(&timers).isEmpty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <vector>
@@ -48,6 +49,14 @@ struct TrackBar : testing::Test {
         QWheelEvent event(at, bar.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&bar, &event);
+    }
+
+    // The wheel goes to the focused control only.
+    void focus() {
+        bar.show();
+        QApplication::setActiveWindow(&bar);
+        bar.setFocus();
+        ASSERT_TRUE(bar.hasFocus());
     }
 
     void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat) {
@@ -216,6 +225,7 @@ TEST_F(TrackBar, RightAndMiddleClicksDoNothing) {
 }
 
 TEST_F(TrackBar, EachWholeWheelStepMovesOneLineAndNotifies) {
+    focus();
     // Cases run in turn on one track bar: a half step left over would carry into the next.
     const struct {
         std::vector<int> deltas;
@@ -232,6 +242,28 @@ TEST_F(TrackBar, EachWholeWheelStepMovesOneLineAndNotifies) {
         }
         EXPECT_EQ(seen, c.seen) << c.deltas.front();
     }
+}
+
+TEST_F(TrackBar, TheWheelMovesNothingWithoutTheFocus) {
+    bar.show();
+    QLineEdit focused;
+    focused.show();
+    QApplication::setActiveWindow(&focused);
+    focused.setFocus();
+    ASSERT_TRUE(focused.hasFocus());
+    wheel(-120);
+    wheel(-60);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(bar.position(), 50);
+    // A wheel over it never gives it the focus either.
+    EXPECT_NE(bar.focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);
+
+    // Nothing from those steps is kept for later.
+    focus();
+    wheel(-60);
+    EXPECT_TRUE(seen.empty());
+    wheel(-60);
+    EXPECT_EQ(seen, Positions{51});
 }
 
 TEST_F(TrackBar, SetPositionClampsAndNotifiesOnlyWhenThePositionMoves) {
