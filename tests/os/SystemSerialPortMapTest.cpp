@@ -106,6 +106,10 @@ struct EnvironmentCase {
     const char* com2;  // below the tree's dev folder
 };
 
+void PrintTo(const EnvironmentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ComDevicesFromEnvironment : public ::testing::TestWithParam<EnvironmentCase> {};
 
 TEST_P(ComDevicesFromEnvironment, Com2IsTheNamedDeviceTheLegacyPortOrTheFirstAdapter) {
