@@ -40,8 +40,9 @@ std::string systemReason(const std::string& path, int error, gid_t group) {
     if (error == EBUSY) {
         text += ": held by another program";
     } else if (error == EACCES && group != 0) {
-        // Serial devices are opened to a group (dialout on Debian) rather than to each user.
-        if (const std::string name = groupName(group); !name.empty()) {
+        // Serial devices are opened to a group (dialout on Debian) rather than to each user;
+        // the terminals' own group is no group to join.
+        if (const std::string name = groupName(group); !name.empty() && name != "tty") {
             text += ": add your user to the " + name + " group";
         }
     }
