@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPalette>
+#include <cstdio>
 #include <exception>
 
 #include "app/Pictures.h"
@@ -88,12 +89,14 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     createControls();
     setTabOrder();
     connectHandlers();
+    os_.onClaimLost([this](const std::string& name) { ComDeviceLost(name); });
 }
 
 TForm1::~TForm1() {
     // Children still send signals while they go (focus leaving a box, say); no handler may run
     // on a window that is half gone.
     destroying_ = true;
+    os_.onClaimLost({});
 }
 
 void TForm1::createControls() {
@@ -367,6 +370,7 @@ void TForm1::FormActivate() {
 
     ComDeviceName = "COM2:";
     ComHandle = os_.claimComDevice(ComDeviceName);
+    showClaim();
     if (ComHandle == platform::InvalidHandle) {
         dialogs_.showMessage("Jos neko je zauzeo COM2 port!");
         StatusBar1->setColor(platform::clRed);
@@ -390,11 +394,57 @@ void TForm1::ProbeLink() {
 }
 
 void TForm1::Image1Click() {
+    if (claimLost_) {
+        reclaimComDevice();
+    }
     ProbeLink();
 }
 
+void TForm1::reclaimComDevice() {
+    ComHandle = os_.claimComDevice(ComDeviceName);
+    showClaim();
+    if (ComHandle == platform::InvalidHandle) {
+        return;
+    }
+    claimLost_ = false;
+    const bool com2 = ComDeviceName == "COM2:";
+    StatusBar1->setColor(platform::clSilver);
+    devlink::InitUart(SmallPort1, PortBase);
+    StatusBar1->setPanelText(0, com2 ? "COM2 (4800,N,8,1)" : "COM1 (4800,N,8,1)");
+}
+
+void TForm1::ComDeviceLost(const std::string& name) {
+    if (name != ComDeviceName) {
+        return;
+    }
+    ComHandle = platform::InvalidHandle;
+    claimLost_ = true;
+    StatusBar1->setColor(platform::clRed);
+    StatusBar1->setPanelText(0,
+                             name == "COM2:" ? "Error: COM2 je zauzet!" : "Error: COM1 je zauzet!");
+    showClaim();
+}
+
+void TForm1::showClaim() {
+    const QString text = QString::fromStdString(os_.describeClaim(ComDeviceName));
+    StatusBar1->setPanelText(2, text);
+    // A device's path is often longer than the panel.
+    StatusBar1->setToolTip(text);
+    if (ComHandle == platform::InvalidHandle) {
+        std::fprintf(stderr, "%s: %s\n", ComDeviceName.substr(0, ComDeviceName.find(':')).c_str(),
+                     text.toLocal8Bit().constData());
+    }
+}
+
 void TForm1::FormClose() {
-    OfferPatternSave();
+    if (askToSave_) {
+        OfferPatternSave();
+    }
     devlink::SendKeypadUnlock(wire());
     os_.releaseComDevice(ComHandle);
+}
+
+void TForm1::CloseWithoutSaveQuestion() {
+    askToSave_ = false;
+    close();
 }

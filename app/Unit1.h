@@ -104,10 +104,16 @@ public:
     void FormActivate();
     // Close sequence. A file error while saving ends it early, and the window stays open.
     void FormClose();
+    // The close sequence without the save question, for a request to end from outside (a
+    // signal): nobody is there to answer it.
+    void CloseWithoutSaveQuestion();
+    // Once the claimed device has vanished, a click claims it again before the probe.
     void Image1Click();
     void ProbeLink();
     void FillPortList();
     void ComboBox1Change();
+    // The claimed device vanished: shown as a failed claim until it is claimed again.
+    void ComDeviceLost(const std::string& name);
 
     void RefreshPatternGrid();
     void SpeedButton4Click();  // Save bin
@@ -143,6 +149,9 @@ protected:
 
 private:
     void activateOnce();
+    // Shows what the last claim came to in panel 3, and a failure also on stderr.
+    void showClaim();
+    void reclaimComDevice();
     void createControls();
     void connectHandlers();
     void showFileName(const QString& prefix, const QString& fileName);
@@ -160,4 +169,6 @@ private:
     platform::TimerScheduler& timers_;
     bool activated_ = false;
     bool destroying_ = false;
+    bool askToSave_ = true;
+    bool claimLost_ = false;
 };

@@ -24,10 +24,17 @@ void TForm1::FillPortList() {
 
 void TForm1::ComboBox1Change() {
     os_.releaseComDevice(ComHandle);
-    const bool com2 = ComboBox1->currentText() == "COM2";
+    const QString text = ComboBox1->currentText();
+    const bool com2 = text == "COM2";
     PortBase = com2 ? devlink::Com2Base : devlink::Com1Base;
     ComDeviceName = com2 ? "COM2:" : "COM1:";
+    claimLost_ = false;
+    // Another listed device is claimed in COM1's place, so that choosing it reaches it.
+    if (!com2) {
+        os_.assignComDevice(ComDeviceName, text.toStdString());
+    }
     ComHandle = os_.claimComDevice(ComDeviceName);
+    showClaim();
     if (ComHandle == platform::InvalidHandle) {
         dialogs_.showMessage(com2 ? "Jos neko je zauzeo COM2 port!"
                                   : "Jos neko je zauzeo COM 1 port!");

@@ -17,6 +17,12 @@ public:
     virtual ~ClaimedDevices() = default;
     // The device claimed for "COM1:" or "COM2:"; descriptor -1 while none is.
     virtual ClaimedDevice claimedDevice(const std::string& comName) const = 0;
+    // The device node that "COM1:" or "COM2:" stands for, claimed or not.
+    virtual std::string comDevice(const std::string& comName) const = 0;
+    // The device behind claim `claim` of `comName` has gone away: a read or write failed with
+    // `error` (EIO, ENXIO), or 0 when it hung up. The claim is dropped; a report about a claim
+    // that no longer holds changes nothing.
+    virtual void claimVanished(const std::string& comName, std::uint64_t claim, int error) = 0;
 };
 
 }  // namespace platform

@@ -1,16 +1,11 @@
 #include "platform/os/LinuxOs.h"
 
-#include <fcntl.h>
 #include <sched.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -40,36 +35,17 @@ void addNs(timespec& t, long long ns) {
 
 }  // namespace
 
-ComDeviceAssignment defaultComDevices() {
-    return {{"COM1:", "/dev/ttyS0"}, {"COM2:", "/dev/ttyS1"}};
-}
-
-ComDeviceAssignment comDevicesFromEnvironment(bool* reassigned) {
-    ComDeviceAssignment devices = defaultComDevices();
-    bool any = false;
-    for (const auto& [variable, name] :
-         {std::pair{"ZENTROVA_COM1", "COM1:"}, std::pair{"ZENTROVA_COM2", "COM2:"}}) {
-        const char* device = std::getenv(variable);
-        if (device != nullptr && *device != '\0') {
-            devices[name] = device;
-            any = true;
-        }
-    }
-    if (reassigned != nullptr) {
-        *reassigned = any;
-    }
-    return devices;
-}
-
 LinuxOs::LinuxOs(ComDeviceAssignment devices, SerialDeviceLister listSerialDevices)
-    : devices_(std::move(devices)), listSerialDevices_(std::move(listSerialDevices)) {
+    : assigned_(devices),
+      devices_(std::move(devices)),
+      listSerialDevices_(std::move(listSerialDevices)) {
     // The default 50 us slack adds up over the 256 pauses of an EEPROM transfer.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 LinuxOs::~LinuxOs() {
-    for (const auto& [handle, name] : claimed_) {
-        ::close(static_cast<int>(handle));
+    for (const auto& [handle, claim] : claimed_) {
+        ReleaseComDevice(claim.device);
     }
 }
 
@@ -103,31 +79,22 @@ bool LinuxOs::copyFile(const std::string& source, const std::string& target) {
 Handle LinuxOs::claimComDevice(const std::string& name) {
     const auto it = devices_.find(name);
     if (it == devices_.end()) {
+        outcomes_[name] = name.substr(0, name.find(':')) + ": no device stands for it";
         return InvalidHandle;
     }
-    int fd = ::open(it->second.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    std::map<dev_t, std::string> heldHere;
+    for (const auto& [handle, claim] : claimed_) {
+        heldHere[claim.device.device] = claim.name;
+    }
+    ComDeviceClaim device = ClaimComDevice(it->second, heldHere);
+    if (device.descriptor < 0) {
+        outcomes_[name] = device.failure;
         return InvalidHandle;
     }
-    // Handle 0 means "never claimed"; keep clear of the standard descriptors even when the
-    // process was started with them closed.
-    if (fd < 3) {
-        const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-        ::close(fd);
-        if (moved < 0) {
-            return InvalidHandle;
-        }
-        fd = moved;
-    }
-    // flock keeps out a second copy of this program (and anything else that locks), TIOCEXCL
-    // keeps out other programs that merely open the device.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || (isatty(fd) && ioctl(fd, TIOCEXCL) != 0)) {
-        ::close(fd);
-        return InvalidHandle;
-    }
-    const auto handle = static_cast<Handle>(fd);
-    claimed_[handle] = name;
-    devicesByName_[name] = {fd, ++claims_};
+    outcomes_[name] = it->second;
+    const auto handle = static_cast<Handle>(device.descriptor);
+    devicesByName_[name] = {device.descriptor, ++claims_};
+    claimed_[handle] = {name, it->second, std::move(device)};
     return handle;
 }
 
@@ -137,14 +104,64 @@ bool LinuxOs::releaseComDevice(Handle handle) {
     if (it == claimed_.end()) {
         return false;
     }
-    devicesByName_.erase(it->second);
-    claimed_.erase(it);
-    return ::close(static_cast<int>(handle)) == 0;
+    drop(it);
+    return true;
+}
+
+void LinuxOs::drop(std::map<Handle, Claim>::iterator claim) {
+    ReleaseComDevice(claim->second.device);
+    devicesByName_.erase(claim->second.name);
+    claimed_.erase(claim);
+}
+
+std::string LinuxOs::describeClaim(const std::string& name) {
+    const auto it = outcomes_.find(name);
+    return it == outcomes_.end() ? std::string() : it->second;
+}
+
+void LinuxOs::assignComDevice(const std::string& name, const std::string& portName) {
+    const auto own = assigned_.find(name);
+    if (own == assigned_.end()) {
+        devices_.erase(name);
+    } else {
+        devices_[name] = own->second;
+    }
+    for (const std::string& device : listed_) {
+        const std::string listedAs = ComNameFor(device, assigned_);
+        // Another COM name's device stays that name's.
+        if (listedAs == portName && !assigned_.contains(listedAs + ":")) {
+            devices_[name] = device;
+        }
+    }
+}
+
+void LinuxOs::onClaimLost(std::function<void(const std::string& name)> lost) {
+    lost_ = std::move(lost);
 }
 
 ClaimedDevice LinuxOs::claimedDevice(const std::string& comName) const {
     const auto it = devicesByName_.find(comName);
     return it == devicesByName_.end() ? ClaimedDevice{} : it->second;
+}
+
+std::string LinuxOs::comDevice(const std::string& comName) const {
+    const auto it = devices_.find(comName);
+    return it == devices_.end() ? std::string() : it->second;
+}
+
+void LinuxOs::claimVanished(const std::string& comName, std::uint64_t claim, int error) {
+    const auto current = devicesByName_.find(comName);
+    if (current == devicesByName_.end() || current->second.claim != claim) {
+        return;
+    }
+    const auto it = claimed_.find(static_cast<Handle>(current->second.descriptor));
+    outcomes_[comName] = it->second.path + ": the device has gone away (" +
+                         (error != 0 ? std::strerror(error) : "hung up") + ")";
+    // Held on to, a vanished adapter's node would keep its number from the adapter's return.
+    drop(it);
+    if (lost_) {
+        lost_(comName);
+    }
 }
 
 void LinuxOs::Sleep(unsigned ms) {
@@ -210,8 +227,9 @@ void LinuxOs::leaveRealtime() {
 }
 
 std::unique_ptr<SerialPortMap> LinuxOs::openSerialPortMap() {
-    return std::make_unique<SystemSerialPortMap>(
-        listSerialDevices_ ? listSerialDevices_() : std::vector<std::string>{}, devices_);
+    listed_ = SerialPortMapDevices(
+        listSerialDevices_ ? listSerialDevices_() : std::vector<std::string>{}, assigned_);
+    return std::make_unique<SystemSerialPortMap>(listed_, assigned_);
 }
 
 }  // namespace platform

@@ -6,19 +6,11 @@
 #include <vector>
 
 #include "platform/os/ClaimedDevices.h"
+#include "platform/os/ComDeviceAssignment.h"
+#include "platform/os/ComDeviceClaim.h"
 #include "platform/os/Os.h"
 
 namespace platform {
-
-// Which device node stands for each COM name ("COM1:" -> "/dev/ttyS0").
-using ComDeviceAssignment = std::map<std::string, std::string>;
-
-// The legacy UARTs at 0x3F8 and 0x2F8 are ttyS0 and ttyS1.
-ComDeviceAssignment defaultComDevices();
-
-// The defaults with ZENTROVA_COM1 and ZENTROVA_COM2 applied; `reassigned` tells whether either
-// named another device.
-ComDeviceAssignment comDevicesFromEnvironment(bool* reassigned = nullptr);
 
 // Lists the paths of the system's serial devices.
 using SerialDeviceLister = std::function<std::vector<std::string>()>;
@@ -38,6 +30,9 @@ public:
     bool copyFile(const std::string& source, const std::string& target) override;
     Handle claimComDevice(const std::string& name) override;
     bool releaseComDevice(Handle handle) override;
+    std::string describeClaim(const std::string& name) override;
+    void assignComDevice(const std::string& name, const std::string& portName) override;
+    void onClaimLost(std::function<void(const std::string& name)> lost) override;
     void Sleep(unsigned ms) override;
     std::int64_t monotonicNs() override;
     bool enterRealtime() override;
@@ -47,14 +42,25 @@ public:
     std::unique_ptr<SerialPortMap> openSerialPortMap() override;
 
     ClaimedDevice claimedDevice(const std::string& comName) const override;
-
-    const ComDeviceAssignment& comDevices() const { return devices_; }
+    std::string comDevice(const std::string& comName) const override;
+    void claimVanished(const std::string& comName, std::uint64_t claim, int error) override;
 
 private:
+    struct Claim {
+        std::string name;
+        std::string path;
+        ComDeviceClaim device;
+    };
+    void drop(std::map<Handle, Claim>::iterator claim);
+
+    const ComDeviceAssignment assigned_;
     ComDeviceAssignment devices_;
     SerialDeviceLister listSerialDevices_;
-    std::map<Handle, std::string> claimed_;
+    std::vector<std::string> listed_;  // what the serial port map last listed
+    std::map<Handle, Claim> claimed_;
     std::map<std::string, ClaimedDevice> devicesByName_;
+    std::map<std::string, std::string> outcomes_;
+    std::function<void(const std::string&)> lost_;
     std::uint64_t claims_ = 0;
     bool realtimeAllowed_ = true;
     bool realtimeRefused_ = false;  // asked once; the answer does not change while we run

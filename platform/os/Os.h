@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,16 @@ public:
     virtual Handle claimComDevice(const std::string& name) = 0;
     // Releases a claimed device. Releasing 0 or InvalidHandle fails harmlessly.
     virtual bool releaseComDevice(Handle handle) = 0;
+    // What the last claim of `name` came to, for the operator: the claimed device's path, or
+    // the device and the system's reason why it could not be claimed or was lost
+    // ("/dev/ttyS1: No such file or directory").
+    virtual std::string describeClaim(const std::string& name) = 0;
+    // Lets COM name `name` stand for the device that the serial port map lists as `portName`;
+    // a name the map does not list, or another COM name's own device, gives `name` its own
+    // device back.
+    virtual void assignComDevice(const std::string& name, const std::string& portName) = 0;
+    // Called with the COM name when a claimed device vanishes; its claim is dropped by then.
+    virtual void onClaimLost(std::function<void(const std::string& name)> lost) = 0;
 
     // Suspends the thread for at least `ms` milliseconds.
     virtual void Sleep(unsigned ms) = 0;

@@ -81,17 +81,38 @@ bool ScriptedOs::copyFile(const std::string& source, const std::string& target) 
 
 Handle ScriptedOs::claimComDevice(const std::string& name) {
     claims.push_back(name);
-    if (busyDevices.contains(name)) {
+    const std::string path = devicePaths[name];
+    bool busy = busyDevices.contains(name);
+    for (const auto& [handle, held] : held_) {
+        busy = busy || held == name;
+    }
+    if (busy) {
+        const auto cause = failureCauses.find(name);
+        outcomes_[name] = cause != failureCauses.end()
+                              ? cause->second
+                              : path + ": Device or resource busy: held by another program";
         return InvalidHandle;
     }
-    for (const auto& [handle, held] : held_) {
-        if (held == name) {
-            return InvalidHandle;
-        }
-    }
+    outcomes_[name] = path;
     const Handle handle = nextHandle_++;
     held_[handle] = name;
     return handle;
+}
+
+std::string ScriptedOs::describeClaim(const std::string& name) {
+    return outcomes_[name];
+}
+
+void ScriptedOs::assignComDevice(const std::string& name, const std::string& portName) {
+    assignments.push_back({name, portName});
+}
+
+void ScriptedOs::vanish(const std::string& name) {
+    std::erase_if(held_, [&](const auto& held) { return held.second == name; });
+    outcomes_[name] = devicePaths[name] + ": the device has gone away (Input/output error)";
+    if (lost_) {
+        lost_(name);
+    }
 }
 
 bool ScriptedOs::releaseComDevice(Handle handle) {

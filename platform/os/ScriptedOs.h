@@ -32,6 +32,10 @@ public:
     std::string executableDirectoryValue = "C:\\Zentrova";
     bool copySucceeds = true;
     std::set<std::string> busyDevices;  // names whose claim fails
+    // The device each COM name stands for, and why a failed claim of it failed.
+    std::map<std::string, std::string> devicePaths{{"COM1:", "/dev/ttyS0"},
+                                                   {"COM2:", "/dev/ttyS1"}};
+    std::map<std::string, std::string> failureCauses;
     ScriptedRegistry registry;
 
     struct Copy {
@@ -40,6 +44,10 @@ public:
     std::vector<Copy> copies;
     std::vector<std::string> claims;
     std::vector<Handle> releases;
+    struct Assignment {
+        std::string name, portName;
+    };
+    std::vector<Assignment> assignments;
     std::vector<unsigned> sleeps;
     int serialPortMapCloses = 0;
 
@@ -53,6 +61,11 @@ public:
     bool copyFile(const std::string& source, const std::string& target) override;
     Handle claimComDevice(const std::string& name) override;
     bool releaseComDevice(Handle handle) override;
+    std::string describeClaim(const std::string& name) override;
+    void assignComDevice(const std::string& name, const std::string& portName) override;
+    void onClaimLost(std::function<void(const std::string& name)> lost) override {
+        lost_ = std::move(lost);
+    }
     void Sleep(unsigned ms) override;
     std::int64_t monotonicNs() override { return clock.nowNs(); }
     bool enterRealtime() override { return false; }
@@ -61,9 +74,13 @@ public:
 
     // Names currently held by a claim.
     std::set<std::string> heldDevices() const;
+    // The device claimed for `name` goes away, as a pulled adapter does.
+    void vanish(const std::string& name);
 
 private:
     std::map<Handle, std::string> held_;
+    std::map<std::string, std::string> outcomes_;
+    std::function<void(const std::string&)> lost_;
     Handle nextHandle_ = 100;
 };
 

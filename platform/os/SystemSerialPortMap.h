@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/LinuxOs.h"
+#include "platform/os/ComDeviceAssignment.h"
 #include "platform/os/SerialPortMap.h"
 
 namespace platform {
@@ -24,6 +24,12 @@ private:
     ComDeviceAssignment assigned_;
     std::size_t depth_ = 0;
 };
+
+// The devices the map lists: those of `listed` and the assigned ones that are present, each
+// device once however many paths lead to it.
+std::vector<std::string> SerialPortMapDevices(const std::vector<std::string>& listed,
+                                              const ComDeviceAssignment& assigned,
+                                              const DeviceFolders& folders = {});
 
 // The COM name a device goes by: "COMn" for the device assigned to it, "COM<n+1>" for
 // /dev/ttyS<n> unless that name went to another device, else the device's own name.

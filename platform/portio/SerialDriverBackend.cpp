@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace platform {
@@ -53,7 +54,7 @@ tcflag_t characterSize(unsigned dataBits) {
 
 }  // namespace
 
-SerialDriverBackend::SerialDriverBackend(const ClaimedDevices& claims)
+SerialDriverBackend::SerialDriverBackend(ClaimedDevices& claims)
     : claims_(claims), coms_{Com{0x3F8, "COM1:", {}, 0}, Com{0x2F8, "COM2:", {}, 0}} {}
 
 SerialDriverBackend::Com* SerialDriverBackend::find(std::uint16_t port, unsigned& offset) {
@@ -108,6 +109,7 @@ void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
         while (const auto byte = com->uart.takeTransmit()) {
             // A full or vanished device loses the byte, as a full transmit FIFO would.
             if (fd >= 0 && ::write(fd, &*byte, 1) != 1) {
+                noteFailure(*com, errno);
                 break;
             }
         }
@@ -138,12 +140,27 @@ void SerialDriverBackend::takeReceived(Com& com, int fd) {
     // Whatever the device's settings, only a device that has a byte is read: the program's
     // exchanges run in handlers that must never block.
     pollfd watched{fd, POLLIN, 0};
-    if (::poll(&watched, 1, 0) != 1 || (watched.revents & POLLIN) == 0) {
+    if (::poll(&watched, 1, 0) != 1) {
+        return;
+    }
+    if ((watched.revents & POLLIN) == 0) {
+        if ((watched.revents & POLLHUP) != 0) {
+            noteFailure(com, 0);
+        }
         return;
     }
     const ssize_t n = ::read(fd, buffer, room);
+    if (n < 0 || (n == 0 && (watched.revents & POLLHUP) != 0)) {
+        noteFailure(com, n < 0 ? errno : 0);
+    }
     for (ssize_t i = 0; i < n; ++i) {
         com.uart.receive(buffer[i]);
+    }
+}
+
+void SerialDriverBackend::noteFailure(const Com& com, int error) {
+    if (error == 0 || error == EIO || error == ENXIO) {
+        claims_.claimVanished(com.name, com.claim, error);
     }
 }
 

@@ -19,7 +19,7 @@ namespace platform {
 // device has gone away, writes go nowhere and reads give 0.
 class SerialDriverBackend final : public PortBackend {
 public:
-    explicit SerialDriverBackend(const ClaimedDevices& claims);
+    explicit SerialDriverBackend(ClaimedDevices& claims);
 
     bool open() override { return true; }
     void close() override {}
@@ -38,10 +38,12 @@ private:
     int device(Com& com);
     void requestLowLatency(int fd);
     void takeReceived(Com& com, int fd);
+    // Tells the claim's owner when a failure means the device has gone away.
+    void noteFailure(const Com& com, int error);
     void setLine(const Com& com, int fd);
     void setModemLines(const Com& com, int fd);
 
-    const ClaimedDevices& claims_;
+    ClaimedDevices& claims_;
     std::array<Com, 2> coms_;
 };
 

@@ -30,6 +30,19 @@ TEST(Close, AfterAFailedClaimStillUnlocksAndReleasesTheInvalidHandle) {
               std::vector<QString>{"Da li hoces snimanje Laser pattern fajla?"});
 }
 
+TEST(Close, ARequestFromOutsideSkipsOnlyTheSaveQuestion) {
+    FormBench bench;
+    TForm1& form = bench.start();
+    const platform::Handle handle = form.ComHandle;
+    form.PatternImage.fill(77);
+    bench.trace.clear();
+    form.CloseWithoutSaveQuestion();
+    EXPECT_TRUE(bench.dialogs.shown.empty());
+    EXPECT_EQ(bench.trace.str(), "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5");
+    EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{handle});
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST(Close, DestroyingTheWindowReleasesThePortAccess) {
     // The direct backend must give its port range back; a recording backend shows the call.
     struct Recording final : platform::PortBackend {

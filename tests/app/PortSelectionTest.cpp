@@ -47,6 +47,10 @@ TEST_F(PortSelection, TypingRunsAChangePerCharacterAndOnlyCom2MovesBack) {
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
     EXPECT_TRUE(bench.dialogs.shown.empty());
+    // Each COM1 text asks for the device listed under it; COM2 is always its own.
+    ASSERT_EQ(bench.os.assignments.size(), 3u);
+    EXPECT_EQ(bench.os.assignments[2].name, "COM1:");
+    EXPECT_EQ(bench.os.assignments[2].portName, "COM");
 }
 
 TEST_F(PortSelection, EachFailedCom1ClaimShowsItsMessageAndTurnsTheBarRed) {
@@ -55,6 +59,8 @@ TEST_F(PortSelection, EachFailedCom1ClaimShowsItsMessageAndTurnsTheBarRed) {
     EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>(3, "Jos neko je zauzeo COM 1 port!"));
     EXPECT_EQ(form().StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form().StatusBar1->panelText(0), "Error: COM1 je zauzet!");
+    EXPECT_EQ(form().StatusBar1->panelText(2),
+              "/dev/ttyS0: Device or resource busy: held by another program");
     EXPECT_EQ(form().PortBase, 0x3F8);
     EXPECT_EQ(form().ComHandle, platform::InvalidHandle);
     EXPECT_EQ(bench.trace.str(), "");
@@ -90,6 +96,8 @@ TEST_F(PortSelection, PickingAnEntryRunsTheChangeWithItsText) {
     QTest::keyClick(&combo(), Qt::Key_Down);
     EXPECT_EQ(combo().currentText(), "COM3");
     EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM1:"});
+    ASSERT_FALSE(bench.os.assignments.empty());
+    EXPECT_EQ(bench.os.assignments.back().portName, "COM3");
     EXPECT_EQ(form().PortBase, 0x3F8);
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM1 (4800,N,8,1)");
 }

@@ -114,11 +114,17 @@ TEST(Startup, DriverOpenFailureShowsItsMessageAndCloses) {
 TEST(Startup, ClaimFailureStopsBeforeTheUartProbeAndGrid) {
     FormBench bench;
     bench.os.busyDevices.insert("COM2:");
+    bench.os.failureCauses["COM2:"] = "/dev/ttyS1: No such file or directory";
+    testing::internal::CaptureStderr();
     TForm1& form = bench.start();
 
+    // The box and panel 1 keep the program's own words; the cause is added beside them.
     EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
     EXPECT_EQ(form.StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form.StatusBar1->panelText(0), "Error: COM2 je zauzet!");
+    EXPECT_EQ(form.StatusBar1->panelText(2), "/dev/ttyS1: No such file or directory");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "COM2: /dev/ttyS1: No such file or directory\n");
     EXPECT_EQ(form.ComHandle, platform::InvalidHandle);
     EXPECT_EQ(form.PortBase, 0x2F8);
     EXPECT_EQ(form.ComDeviceName, "COM2:");
@@ -137,6 +143,7 @@ TEST(Startup, SuccessProgramsTheUartProbesAndFillsTheGrid) {
     EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM2:"});
     EXPECT_EQ(form.StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
+    EXPECT_EQ(form.StatusBar1->panelText(2), "/dev/ttyS1");
     EXPECT_EQ(bench.trace.str(), std::string(InitUartTrace) + " " + ProbeTrace);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
     EXPECT_EQ(form.Label1->caption(), "  Konekcija uspesna");

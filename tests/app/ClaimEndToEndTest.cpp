@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <optional>
+
+#include "app/Unit1.h"
+#include "platform/os/LinuxOs.h"
+#include "platform/portio/SerialDriverBackend.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/QtTimerScheduler.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/ServedUnit.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The real window over the serial-driver backend, with the unit on a pseudo-terminal that goes
+// away and comes back under the same name, as a pulled and replugged adapter does.
+TEST(ClaimEndToEnd, AVanishedDeviceIsDroppedAndTheIndicatorReclaimsItWhenItIsBack) {
+    TempDir dir;
+    const std::string link = dir.file("ttyLaser");
+    std::optional<ServedUnit> unit(std::in_place, link);
+    platform::LinuxOs os{
+        platform::ComDeviceAssignment{{"COM1:", dir.file("none")}, {"COM2:", link}}};
+    platform::ScriptedDialogs dialogs;
+    platform::QtTimerScheduler timers;
+    TForm1 form({os, std::make_unique<platform::SerialDriverBackend>(os), dialogs, timers});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
+    ASSERT_EQ(form.Shape1->brushColor(), platform::clGreen);
+    EXPECT_EQ(form.StatusBar1->panelText(2), QString::fromStdString(link));
+
+    (*unit)->hangUp();
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
+    EXPECT_EQ(form.StatusBar1->color(), platform::clRed);
+    EXPECT_EQ(form.StatusBar1->panelText(0), "Error: COM2 je zauzet!");
+    EXPECT_EQ(form.StatusBar1->panelText(2),
+              QString::fromStdString(link + ": the device has gone away (Input/output error)"));
+    EXPECT_EQ(os.claimedDevice("COM2:").descriptor, -1);
+
+    unit.reset();
+    unit.emplace(link);
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
+    EXPECT_EQ(form.StatusBar1->color(), platform::clSilver);
+    EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
+    EXPECT_EQ((*unit)->lineSettings(), "4800 8N1");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
