@@ -39,6 +39,8 @@ public:
     Handle claimComDevice(const std::string& name) override;
     bool releaseComDevice(Handle handle) override;
     void Sleep(unsigned ms) override;
+    // Called after each Sleep, for the exchange log.
+    std::function<void(unsigned ms)> onSleep;
     std::int64_t monotonicNs() override;
     bool enterRealtime() override;
     void leaveRealtime() override;
