@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,10 @@
 
 namespace cli {
 
-// What a command is given. `connection` is null for a command that needs no line.
+// What a command is given. The line is opened at the first call of `line`, so that a command
+// checks its arguments and files before it claims a device.
 struct CommandContext {
-    Connection* connection;
+    std::function<Connection&()> line;
     const std::vector<std::string>& arguments;
     bool quiet;     // no result lines and no progress
     bool progress;  // progress bars on stderr, which is a terminal

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <system_error>
 
 #include "cli/ExitCodes.h"
@@ -72,7 +73,7 @@ Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
             backend = demo_->portBackend();
             break;
         case LinkChoice::Kind::None:
-            throw Failure(ExitUsage, "give the line: --device PATH, --port COM1|COM2 or --demo");
+            throw std::invalid_argument("a connection needs a line");
     }
     if (log_) {
         backend = platform::LogExchanges(std::move(backend), *log_, os_.onSleep);

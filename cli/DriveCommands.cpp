@@ -30,29 +30,28 @@ int SpeedCommand(const CommandContext& context) {
         throw Failure(ExitUsage, "the motor is M1 or M2, not '" + motor + "'");
     }
     const int value = speedValue(context.arguments[1]);
-    context.connection->requireUnit();
-    (motor == "M1" ? devlink::SendM1Speed : devlink::SendM2Speed)(context.connection->wire(),
-                                                                  value);
+    context.line().requireUnit();
+    (motor == "M1" ? devlink::SendM1Speed : devlink::SendM2Speed)(context.line().wire(), value);
     return 0;
 }
 
 // As the two Stop buttons do: each motor's speed frame with 50.
 int StopCommand(const CommandContext& context) {
-    context.connection->requireUnit();
-    devlink::SendM1Speed(context.connection->wire(), StopSpeed);
-    devlink::SendM2Speed(context.connection->wire(), StopSpeed);
+    context.line().requireUnit();
+    devlink::SendM1Speed(context.line().wire(), StopSpeed);
+    devlink::SendM2Speed(context.line().wire(), StopSpeed);
     return 0;
 }
 
 int LockCommand(const CommandContext& context) {
-    context.connection->requireUnit();
-    devlink::SendKeypadLock(context.connection->wire());
+    context.line().requireUnit();
+    devlink::SendKeypadLock(context.line().wire());
     return 0;
 }
 
 int UnlockCommand(const CommandContext& context) {
-    context.connection->requireUnit();
-    devlink::SendKeypadUnlock(context.connection->wire());
+    context.line().requireUnit();
+    devlink::SendKeypadUnlock(context.line().wire());
     return 0;
 }
 

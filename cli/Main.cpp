@@ -45,13 +45,19 @@ int run(const cli::Options& options) {
                                                    std::to_string(command.arguments) + " argument" +
                                                    (command.arguments == 1 ? "" : "s"));
         }
-        std::unique_ptr<cli::Connection> connection;
-        if (command.needsLine) {
-            connection = std::make_unique<cli::Connection>(options.link);
+        if (command.needsLine && options.link.kind == cli::LinkChoice::Kind::None) {
+            throw cli::Failure(cli::ExitUsage,
+                               "give the line: --device PATH, --port COM1|COM2 or --demo");
         }
+        std::unique_ptr<cli::Connection> connection;
+        const auto line = [&]() -> cli::Connection& {
+            if (!connection) {
+                connection = std::make_unique<cli::Connection>(options.link);
+            }
+            return *connection;
+        };
         const bool terminal = isatty(STDERR_FILENO) == 1;
-        return command.run(
-            {connection.get(), options.arguments, options.quiet, terminal && !options.quiet});
+        return command.run({line, options.arguments, options.quiet, terminal && !options.quiet});
     }
     throw cli::Failure(cli::ExitUsage, "unknown command '" + options.command + "'");
 }

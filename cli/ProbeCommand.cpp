@@ -3,8 +3,8 @@
 namespace cli {
 
 int ProbeCommand(const CommandContext& context) {
-    context.connection->requireUnit();
-    context.result("the unit answers on " + context.connection->name());
+    context.line().requireUnit();
+    context.result("the unit answers on " + context.line().name());
     return 0;
 }
 

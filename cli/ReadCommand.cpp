@@ -9,7 +9,7 @@ namespace cli {
 
 int ReadCommand(const CommandContext& context) {
     const std::string& path = context.arguments[0];
-    Connection& connection = *context.connection;
+    Connection& connection = context.line();
     connection.requireUnit();
 
     Progress progress(context.progress, patterns::ImageSize);

@@ -11,7 +11,7 @@ namespace cli {
 int VerifyCommand(const CommandContext& context) {
     const std::string& path = context.arguments[0];
     const patterns::PatternImage image = LoadWholePatternFile(path);
-    Connection& connection = *context.connection;
+    Connection& connection = context.line();
     connection.requireUnit();
 
     Progress progress(context.progress, patterns::ImageSize);

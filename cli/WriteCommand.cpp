@@ -10,7 +10,7 @@ namespace cli {
 
 int WriteCommand(const CommandContext& context) {
     const patterns::PatternImage image = LoadWholePatternFile(context.arguments[0]);
-    Connection& connection = *context.connection;
+    Connection& connection = context.line();
     connection.requireUnit();
 
     Progress progress(context.progress, patterns::ImageSize);
