@@ -1,7 +1,9 @@
 #include <QApplication>
 
 #include "app/Application.h"
+#include "app/ExchangeLogSetup.h"
 #include "app/PortAccessChoice.h"
+#include "app/ProgramInfo.h"
 #include "app/Unit1.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/os/QtSerialDevices.h"
@@ -9,6 +11,9 @@
 #include "platform/widgets/QtTimerScheduler.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = app::ProgramInfo(argc, argv, "zentrova", app::WindowHelp)) {
+        return *status;
+    }
     QApplication application(argc, argv);
     app::setUpApplication(application);
 
@@ -17,7 +22,11 @@ int main(int argc, char** argv) {
                          platform::QtSerialDevices);
     platform::QtDialogs dialogs;
     platform::QtTimerScheduler timers;
-    TForm1 Form1({os, app::ChoosePortBackend(reassigned, os), dialogs, timers});
+    std::unique_ptr<platform::ExchangeLog> exchangeLog;
+    TForm1 Form1(
+        {os,
+         app::LogExchangesFromEnvironment(app::ChoosePortBackend(reassigned, os), os, exchangeLog),
+         dialogs, timers});
     Form1.show();
     return application.exec();
 }
