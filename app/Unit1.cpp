@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/Pictures.h"
+#include "app/Shortcuts.h"
 #include "link/Exchanges.h"
 #include "link/Uart.h"
 #include "platform/widgets/Colors.h"
@@ -88,6 +89,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     createControls();
     setTabOrder();
     connectHandlers();
+    app::SetUpShortcuts(*this);
 }
 
 TForm1::~TForm1() {
