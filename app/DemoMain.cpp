@@ -3,7 +3,9 @@
 #include "app/Application.h"
 #include "app/DemoHardware.h"
 #include "app/DemoUnitWindow.h"
+#include "app/ExchangeLogSetup.h"
 #include "app/Pictures.h"
+#include "app/ProgramInfo.h"
 #include "app/Unit1.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/os/QtSerialDevices.h"
@@ -13,6 +15,9 @@
 // The program with a simulated laser unit on COM2: no hardware, rights or set-up needed. A
 // window beside the main one shows what the unit makes of each command.
 int main(int argc, char** argv) {
+    if (const auto status = app::ProgramInfo(argc, argv, "zentrova-demo", app::DemoHelp)) {
+        return *status;
+    }
     QApplication application(argc, argv);
     app::setUpApplication(application);
     application.setWindowIcon(app::DemoIcon());
@@ -21,7 +26,9 @@ int main(int argc, char** argv) {
     platform::LinuxOs os(hardware.comDevices(), platform::QtSerialDevices);
     platform::QtDialogs dialogs;
     platform::QtTimerScheduler timers;
-    TForm1 Form1({os, hardware.portBackend(), dialogs, timers});
+    std::unique_ptr<platform::ExchangeLog> exchangeLog;
+    TForm1 Form1({os, app::LogExchangesFromEnvironment(hardware.portBackend(), os, exchangeLog),
+                  dialogs, timers});
     app::DemoUnitWindow unitWindow(hardware.unit(), [&hardware] { hardware.com2().advance(); });
     unitWindow.move(Form1.pos() + QPoint(Form1.width() + 16, 0));
     unitWindow.show();

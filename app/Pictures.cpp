@@ -1,5 +1,7 @@
 #include "app/Pictures.h"
 
+#include "app/Application.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,8 +25,9 @@ QColor buttonFace() {
     return QGuiApplication::palette().color(QPalette::Window);
 }
 
+// The window's face: a clean install has no application font worth the name.
 QFont boldFont(int pointSize) {
-    QFont font = QGuiApplication::font();
+    QFont font = WindowFont();
     font.setPointSize(pointSize);
     font.setBold(true);
     return font;
@@ -142,6 +145,7 @@ QPixmap greyed(const QImage& source) {
     };
 
     QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(image.devicePixelRatio());
     result.fill(Qt::transparent);
     QPainter p(&result);
     p.drawImage(1, 1, tinted(Qt::white));
@@ -151,8 +155,9 @@ QPixmap greyed(const QImage& source) {
 }
 
 template <typename Draw>
-Glyph makeGlyph(Draw draw) {
-    QImage image(kGlyphSize, kGlyphSize, QImage::Format_ARGB32_Premultiplied);
+Glyph makeGlyph(qreal ratio, Draw draw) {
+    QImage image(QSize(kGlyphSize, kGlyphSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -259,8 +264,13 @@ QPixmap iconPixmap(int size, bool demo) {
 
 }  // namespace
 
-QPixmap MotorPanelPicture(const QString& title) {
-    QPixmap picture(133, 245);
+qreal PictureRatio() {
+    return qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap MotorPanelPicture(const QString& title, qreal ratio) {
+    QPixmap picture(QSize(133, 245) * ratio);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(buttonFace());
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -273,22 +283,22 @@ QPixmap MotorPanelPicture(const QString& title) {
     return picture;
 }
 
-Glyph ReadEepromGlyph() {
-    return makeGlyph([](QPainter& p) {
+Glyph ReadEepromGlyph(qreal ratio) {
+    return makeGlyph(ratio, [](QPainter& p) {
         drawChip(p);
         drawSideArrow(p, 8.5, 15.5, QColor(0x3C, 0xA0, 0x3C), QColor(0x14, 0x50, 0x14));
     });
 }
 
-Glyph WriteEepromGlyph() {
-    return makeGlyph([](QPainter& p) {
+Glyph WriteEepromGlyph(qreal ratio) {
+    return makeGlyph(ratio, [](QPainter& p) {
         drawChip(p);
         drawSideArrow(p, 15.5, 8.5, QColor(0xD0, 0x44, 0x30), QColor(0x6A, 0x16, 0x10));
     });
 }
 
-Glyph LoadFileGlyph() {
-    return makeGlyph([](QPainter& p) {
+Glyph LoadFileGlyph(qreal ratio) {
+    return makeGlyph(ratio, [](QPainter& p) {
         const QColor rim(0x7A, 0x58, 0x10);
         p.setPen(QPen(rim, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(QColor(0xD8, 0xA8, 0x38));
@@ -302,8 +312,8 @@ Glyph LoadFileGlyph() {
     });
 }
 
-Glyph SaveFileGlyph() {
-    return makeGlyph([](QPainter& p) {
+Glyph SaveFileGlyph(qreal ratio) {
+    return makeGlyph(ratio, [](QPainter& p) {
         QLinearGradient body(0, 1, 0, 15);
         body.setColorAt(0, QColor(0x3A, 0x4E, 0x7A));
         body.setColorAt(1, QColor(0x22, 0x30, 0x50));

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/Pictures.h"
+#include "app/Shortcuts.h"
 #include "link/Exchanges.h"
 #include "link/Uart.h"
 #include "platform/widgets/Colors.h"
@@ -90,6 +91,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     setTabOrder();
     connectHandlers();
     os_.onClaimLost([this](const std::string& name) { ComDeviceLost(name); });
+    app::SetUpShortcuts(*this);
 }
 
 TForm1::~TForm1() {

@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 
 #include "app/Application.h"
+#include "app/ExchangeLogSetup.h"
 #include "app/PortAccessChoice.h"
+#include "app/ProgramInfo.h"
 #include "app/Unit1.h"
 #include "platform/os/Capabilities.h"
 #include "platform/os/LinuxOs.h"
@@ -13,6 +16,9 @@
 #include "platform/widgets/QtTimerScheduler.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = app::ProgramInfo(argc, argv, "zentrova", app::WindowHelp)) {
+        return *status;
+    }
     // The port range is granted while no code of the window's libraries has run, and no
     // capability is kept past it: Qt loads plugins from wherever the user's environment says.
     std::unique_ptr<platform::PortBackend> direct = app::TakeDirectPortAccess();
@@ -20,6 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot give up its capabilities: %s\n", argv[0], failure.c_str());
         return 1;
     }
+    // A file-size limit then fails a save with its error instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     int endedBy = 0;
     int status = 0;
@@ -31,7 +39,11 @@ int main(int argc, char** argv) {
         platform::LinuxOs os(platform::comDevicesFromEnvironment(), platform::QtSerialDevices);
         platform::QtDialogs dialogs;
         platform::QtTimerScheduler timers;
-        TForm1 Form1({os, app::ChoosePortBackend(std::move(direct), os), dialogs, timers});
+        std::unique_ptr<platform::ExchangeLog> exchangeLog;
+        TForm1 Form1({os,
+                      app::LogExchangesFromEnvironment(
+                          app::ChoosePortBackend(std::move(direct), os), os, exchangeLog),
+                      dialogs, timers});
 
         // Nobody is there to answer the save question; the unit gets its keypad back and the
         // device is released, then every event loop ends, a dialog's too.

@@ -3,12 +3,13 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zentrova)
 set(CPACK_PACKAGE_VENDOR "Zentrova")
+string(REPLACE "beta" "~beta" CPACK_PACKAGE_VERSION ${ZENTROVA_VERSION_TEXT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Laser unit control over a serial port")
 set(CPACK_PACKAGE_DESCRIPTION
     "Drives a laser unit attached to a serial port: two motor speeds, the unit's keypad lock,\n\
 its 64-pattern EEPROM table (read, edit, save, load, write with verification) and playback of\n\
-the patterns. Includes zentrova-demo with a simulated unit and zentrova-unit, the unit on a\n\
-pseudo-terminal.")
+the patterns. Includes zentrova-cli for backups and scripts, zentrova-demo with a simulated\n\
+unit and zentrova-unit, the unit on a pseudo-terminal.")
 set(CPACK_PACKAGE_CONTACT "Zentrova developers <zentrova@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

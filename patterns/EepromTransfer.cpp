@@ -33,11 +33,29 @@ std::optional<PatternImage> ReadResult::image() const {
     return bytes;
 }
 
-ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress) {
+ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress,
+                      OnSilence onSilence) {
     ReadResult result;
     for (std::size_t a = 0; a < result.replies.size(); ++a) {
         report(progress, a);
         result.replies[a] = devlink::ReadEepromByte(wire, static_cast<std::uint8_t>(a));
+        if (!result.replies[a] && onSilence == OnSilence::Stop) {
+            break;
+        }
+    }
+    return result;
+}
+
+WriteResult VerifyEeprom(const devlink::Wire& wire, const PatternImage& image,
+                         const TransferProgress& progress) {
+    WriteResult result;
+    for (std::size_t a = 0; a < image.size(); ++a) {
+        report(progress, a);
+        result.readBack[a] = devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a));
+        // Silence is never taken for the byte that was written, not even for a 0.
+        if (result.readBack[a] != image[a]) {
+            result.mismatches.push_back(a);
+        }
     }
     return result;
 }
@@ -53,16 +71,7 @@ WriteResult WriteEeprom(const devlink::Wire& wire, const PatternImage& image,
     if (verifying) {
         verifying();
     }
-    WriteResult result;
-    for (std::size_t a = 0; a < image.size(); ++a) {
-        report(progress, a);
-        result.readBack[a] = devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a));
-        // Silence is never taken for the byte that was written, not even for a 0.
-        if (result.readBack[a] != image[a]) {
-            result.mismatches.push_back(a);
-        }
-    }
-    return result;
+    return VerifyEeprom(wire, image, progress);
 }
 
 }  // namespace patterns

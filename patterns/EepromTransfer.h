@@ -26,8 +26,13 @@ struct ReadResult {
     std::optional<PatternImage> image() const;
 };
 
-// Reads all 128 EEPROM bytes into a fresh image, also after an address went unanswered.
-ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress);
+// Whether a read goes on after an address went unanswered.
+enum class OnSilence { Continue, Stop };
+
+// Reads the 128 EEPROM bytes into a fresh image, by default also after an address went
+// unanswered; with OnSilence::Stop the addresses after the first silent one are not asked.
+ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress,
+                      OnSilence onSilence = OnSilence::Continue);
 
 struct WriteResult {
     EepromReplies readBack{};
@@ -36,8 +41,13 @@ struct WriteResult {
     bool verified() const { return mismatches.empty(); }
 };
 
-// Writes all 128 bytes, lets the unit settle, then reads every byte back into a fresh buffer,
-// also after a mismatch. `verifying` runs between the two phases.
+// Reads every byte back into a fresh buffer with the verify read and compares it with `image`,
+// also after a mismatch.
+WriteResult VerifyEeprom(const devlink::Wire& wire, const PatternImage& image,
+                         const TransferProgress& progress);
+
+// Writes all 128 bytes, lets the unit settle, then verifies them. `verifying` runs between the
+// two phases.
 WriteResult WriteEeprom(const devlink::Wire& wire, const PatternImage& image,
                         const TransferProgress& progress, const std::function<void()>& verifying);
 

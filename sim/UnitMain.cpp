@@ -104,16 +104,43 @@ std::optional<Options> parse(int argc, char** argv) {
     return options;
 }
 
+constexpr const char* Usage =
+    "usage: %s [--link PATH] [--silent] [--probe-reply HEX] [--read-reply HEX] "
+    "[--no-read-reply] [--forget ADDRESS] [--reply-delay MS] [--latency-timer MS] [--frames N]\n";
+
+void help(const char* program) {
+    std::printf(Usage, program);
+    std::printf(
+        "\nThe laser unit's firmware behind a pseudo-terminal; prints the device, then each "
+        "frame.\n"
+        "  --link PATH         also a symbolic link to the terminal, kept across restarts\n"
+        "  --silent            takes nothing in, answers nothing\n"
+        "  --probe-reply HEX   answers the probe with this byte instead of \"O\"\n"
+        "  --read-reply HEX    answers every EEPROM read with this byte\n"
+        "  --no-read-reply     answers the probe but no EEPROM read\n"
+        "  --forget ADDRESS    an EEPROM address that does not keep what is written\n"
+        "  --reply-delay MS    the firmware's answer time\n"
+        "  --latency-timer MS  a USB adapter that holds what it receives\n"
+        "  --frames N          ends after N frames\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--help" || option == "-h") {
+            help(argv[0]);
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("zentrova-unit %s\n", ZENTROVA_VERSION);
+            return 0;
+        }
+    }
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: %s [--link PATH] [--silent] [--probe-reply HEX] [--read-reply HEX] "
-                     "[--no-read-reply] [--forget ADDRESS] [--reply-delay MS] "
-                     "[--latency-timer MS] [--frames N]\n",
-                     argv[0]);
+        std::fprintf(stderr, Usage, argv[0]);
         return 2;
     }
     try {

@@ -54,13 +54,21 @@ EInOutError fileError(int systemError) {
 }
 
 BinaryFile BinaryFile::openExisting(const std::string& path) {
+    return openRegular(path, O_RDWR);
+}
+
+BinaryFile BinaryFile::openForReading(const std::string& path) {
+    return openRegular(path, O_RDONLY);
+}
+
+BinaryFile BinaryFile::openRegular(const std::string& path, int access) {
     // A device is not even opened: opening one can act on it (a tape rewinds, a watchdog starts).
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         throw fileError(EACCES);
     }
     // Without waiting, in case something else took the name in between.
-    BinaryFile file(openOrThrow(path, O_RDWR | O_NONBLOCK));
+    BinaryFile file(openOrThrow(path, access | O_NONBLOCK));
     if (::fstat(file.fd_, &status) != 0) {
         throw fileError(errno);
     }

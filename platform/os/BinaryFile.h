@@ -25,6 +25,8 @@ public:
     // meanwhile. Anything but a regular file (or a symlink to one) is refused with "File access
     // denied" without waiting on it: a FIFO or a device may never give an end of file.
     static BinaryFile openExisting(const std::string& path);
+    // The same, for reading only: a read-only file can be read.
+    static BinaryFile openForReading(const std::string& path);
     // Creates a file that must not exist yet, with `mode` less the umask.
     static BinaryFile createNew(const std::string& path, mode_t mode);
 
@@ -48,6 +50,7 @@ public:
 
 private:
     explicit BinaryFile(int fd) : fd_(fd) {}
+    static BinaryFile openRegular(const std::string& path, int access);
     int fd_;
 };
 

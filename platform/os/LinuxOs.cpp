@@ -180,6 +180,9 @@ void LinuxOs::Sleep(unsigned ms) {
         clock_gettime(CLOCK_MONOTONIC, &now);
     } while (now.tv_sec < deadline.tv_sec ||
              (now.tv_sec == deadline.tv_sec && now.tv_nsec < deadline.tv_nsec));
+    if (onSleep) {
+        onSleep(ms);
+    }
 }
 
 std::int64_t LinuxOs::monotonicNs() {

@@ -46,16 +46,16 @@ std::string toString(const PortEvent& event) {
     return {};
 }
 
-void PortTrace::write(std::uint16_t port, std::uint8_t value) {
-    events_.push_back({PortEvent::Kind::Write, port, value, 0});
+void PortEventSink::write(std::uint16_t port, std::uint8_t value) {
+    record({PortEvent::Kind::Write, port, value, 0});
 }
 
-void PortTrace::read(std::uint16_t port, std::uint8_t value, bool empty) {
-    events_.push_back({PortEvent::Kind::Read, port, value, 0, empty});
+void PortEventSink::read(std::uint16_t port, std::uint8_t value, bool empty) {
+    record({PortEvent::Kind::Read, port, value, 0, empty});
 }
 
-void PortTrace::pause(unsigned ms) {
-    events_.push_back({PortEvent::Kind::Pause, 0, 0, ms});
+void PortEventSink::pause(unsigned ms) {
+    record({PortEvent::Kind::Pause, 0, 0, ms});
 }
 
 std::string PortTrace::str() const {
@@ -69,7 +69,7 @@ std::string PortTrace::str() const {
     return text;
 }
 
-TracingPortBackend::TracingPortBackend(std::unique_ptr<PortBackend> inner, PortTrace& trace)
+TracingPortBackend::TracingPortBackend(std::unique_ptr<PortBackend> inner, PortEventSink& trace)
     : inner_(std::move(inner)), trace_(trace) {}
 
 bool TracingPortBackend::open() {

@@ -25,11 +25,19 @@ struct PortEvent {
 
 std::string toString(const PortEvent& event);
 
-class PortTrace {
+// Where traced events go: kept for a test, or written to the exchange log.
+class PortEventSink {
 public:
+    virtual ~PortEventSink() = default;
+    virtual void record(const PortEvent& event) = 0;
     void write(std::uint16_t port, std::uint8_t value);
     void read(std::uint16_t port, std::uint8_t value, bool empty = false);
     void pause(unsigned ms);
+};
+
+class PortTrace final : public PortEventSink {
+public:
+    void record(const PortEvent& event) override { events_.push_back(event); }
     void clear() { events_.clear(); }
     const std::vector<PortEvent>& events() const { return events_; }
     // All events, space-separated.
@@ -39,10 +47,10 @@ private:
     std::vector<PortEvent> events_;
 };
 
-// Records every access to a backend into a trace.
+// Records every access to a backend into a sink.
 class TracingPortBackend final : public PortBackend {
 public:
-    TracingPortBackend(std::unique_ptr<PortBackend> inner, PortTrace& trace);
+    TracingPortBackend(std::unique_ptr<PortBackend> inner, PortEventSink& trace);
     bool open() override;
     void close() override;
     std::uint8_t readByte(std::uint16_t port) override;
@@ -50,7 +58,7 @@ public:
 
 private:
     std::unique_ptr<PortBackend> inner_;
-    PortTrace& trace_;
+    PortEventSink& trace_;
     // The UART whose line status was the last access and showed no received byte.
     std::optional<std::uint16_t> emptyUart_;
 };

@@ -11,7 +11,7 @@ namespace {
 
 struct NamedGlyph {
     const char* name;
-    std::function<app::Glyph()> make;
+    std::function<app::Glyph(qreal ratio)> make;
 };
 
 const NamedGlyph kGlyphs[] = {
@@ -36,13 +36,34 @@ bool anyPixelDiffersFrom(const QImage& image, const QRect& area, QRgb colour) {
     return false;
 }
 
+TEST(Pictures, AtPixelRatioTwoEveryPictureHasTwiceThePixelsAndTheSameWindowSize) {
+    const QPixmap panel = app::MotorPanelPicture("Brzina motora 1", 2.0);
+    EXPECT_EQ(panel.size(), QSize(266, 490));
+    EXPECT_EQ(panel.deviceIndependentSize(), QSizeF(133, 245));
+    // Drawn at that ratio, not a 1x picture enlarged: the title's strokes are finer than 2 pixels.
+    const QImage sharp = panel.toImage();
+    const QImage enlarged = app::MotorPanelPicture("Brzina motora 1", 1.0)
+                                .toImage()
+                                .scaled(266, 490, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    EXPECT_NE(sharp.convertToFormat(QImage::Format_RGB32),
+              enlarged.convertToFormat(QImage::Format_RGB32));
+
+    for (const NamedGlyph& g : kGlyphs) {
+        const app::Glyph glyph = g.make(2.0);
+        EXPECT_EQ(glyph.normal.size(), QSize(32, 32)) << g.name;
+        EXPECT_EQ(glyph.disabled.size(), QSize(32, 32)) << g.name;
+        EXPECT_EQ(glyph.normal.deviceIndependentSize(), QSizeF(16, 16)) << g.name;
+        EXPECT_EQ(glyph.disabled.deviceIndependentSize(), QSizeF(16, 16)) << g.name;
+    }
+}
+
 TEST(Pictures, EveryPictureHasItsSizeAtPixelRatioOne) {
     const QPixmap panel = app::MotorPanelPicture("Brzina motora 1");
     EXPECT_EQ(panel.size(), QSize(133, 245));
     EXPECT_EQ(panel.devicePixelRatio(), 1.0);
 
     for (const NamedGlyph& g : kGlyphs) {
-        const app::Glyph glyph = g.make();
+        const app::Glyph glyph = g.make(1.0);
         EXPECT_EQ(glyph.normal.size(), QSize(16, 16)) << g.name;
         EXPECT_EQ(glyph.disabled.size(), QSize(16, 16)) << g.name;
         EXPECT_EQ(glyph.normal.devicePixelRatio(), 1.0) << g.name;
@@ -54,7 +75,7 @@ TEST(Pictures, EveryPictureHasItsSizeAtPixelRatioOne) {
 
 TEST(Pictures, DisabledGlyphIsAGreyEmbossOfTheNormalOne) {
     for (const NamedGlyph& g : kGlyphs) {
-        const app::Glyph glyph = g.make();
+        const app::Glyph glyph = g.make(1.0);
         const QImage normal = glyph.normal.toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage disabled = glyph.disabled.toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_NE(normal, disabled) << g.name;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/Connection.h"
+
+namespace cli {
+
+// What a command is given. The line is opened at the first call of `line`, so that a command
+// checks its arguments and files before it claims a device.
+struct CommandContext {
+    std::function<Connection&()> line;
+    const std::vector<std::string>& arguments;
+    bool quiet;     // no result lines and no progress
+    bool progress;  // progress bars on stderr, which is a terminal
+    // A result line on stdout, unless quiet.
+    void result(const std::string& line) const;
+};
+
+// Each returns the exit status or throws Failure.
+int ProbeCommand(const CommandContext& context);
+int ReadCommand(const CommandContext& context);
+int WriteCommand(const CommandContext& context);
+int VerifyCommand(const CommandContext& context);
+int SpeedCommand(const CommandContext& context);
+int StopCommand(const CommandContext& context);
+int LockCommand(const CommandContext& context);
+int UnlockCommand(const CommandContext& context);
+int ShowCommand(const CommandContext& context);
+
+}  // namespace cli

@@ -1,0 +1,114 @@
+#include "cli/Connection.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "cli/ExitCodes.h"
+#include "cli/Failure.h"
+#include "link/Uart.h"
+#include "platform/portio/DirectPortBackend.h"
+#include "platform/portio/SerialDriverBackend.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* Com1 = "COM1:";
+constexpr const char* Com2 = "COM2:";
+
+platform::ComDeviceAssignment devicesFor(const LinkChoice& choice) {
+    switch (choice.kind) {
+        case LinkChoice::Kind::Device:
+            return {{Com2, choice.device}};
+        case LinkChoice::Kind::Port:
+            return platform::defaultComDevices();
+        case LinkChoice::Kind::Demo:
+        case LinkChoice::Kind::None:
+            break;
+    }
+    return {};
+}
+
+std::string systemReason(int error) {
+    // flock's answer for a device that another program holds says nothing to a reader.
+    if (error == EWOULDBLOCK || error == EBUSY) {
+        return "in use by another program";
+    }
+    return error != 0 ? std::strerror(error) : "refused";
+}
+
+std::string hex(std::uint8_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", unsigned{value});
+    return text;
+}
+
+}  // namespace
+
+Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
+    try {
+        log_ = platform::ExchangeLogFromEnvironment([this] { return os_.monotonicNs(); });
+    } catch (const std::system_error& error) {
+        throw Failure(ExitFile, std::string("exchange log ") + error.what());
+    }
+
+    std::unique_ptr<platform::PortBackend> backend;
+    std::string comName = Com2;
+    switch (choice.kind) {
+        case LinkChoice::Kind::Device:
+            name_ = choice.device;
+            backend = std::make_unique<platform::SerialDriverBackend>(os_);
+            break;
+        case LinkChoice::Kind::Port:
+            comName = choice.com + ":";
+            name_ = os_.comDevice(comName);
+            backend = std::make_unique<platform::DirectPortBackend>();
+            break;
+        case LinkChoice::Kind::Demo:
+            name_ = "demo unit";
+            demo_ = std::make_unique<app::DemoHardware>();
+            backend = demo_->portBackend();
+            break;
+        case LinkChoice::Kind::None:
+            throw std::invalid_argument("a connection needs a line");
+    }
+    if (log_) {
+        backend = platform::LogExchanges(std::move(backend), *log_, os_.onSleep);
+    }
+    smallPort_ = std::make_unique<platform::TSmallPort>(std::move(backend));
+    base_ = comName == Com1 ? devlink::Com1Base : devlink::Com2Base;
+
+    errno = 0;
+    if (!smallPort_->Open()) {
+        char port[8];
+        std::snprintf(port, sizeof port, "0x%X", unsigned{base_});
+        throw Failure(ExitNoDevice, choice.com + ": port I/O at " + port + " refused (" +
+                                        systemReason(errno) +
+                                        "); it needs CAP_SYS_RAWIO, or give --device");
+    }
+    if (choice.kind != LinkChoice::Kind::Demo) {
+        claim(comName, name_);
+    }
+    devlink::InitUart(*smallPort_, base_);
+}
+
+void Connection::claim(const std::string& comName, const std::string& device) {
+    if (os_.claimComDevice(comName) == platform::InvalidHandle) {
+        // The claim names the device and the system's reason itself.
+        const std::string cause = os_.describeClaim(comName);
+        throw Failure(ExitNoDevice, cause.empty() ? device + ": cannot claim the device" : cause);
+    }
+}
+
+void Connection::requireUnit() {
+    const std::optional<std::uint8_t> answer = devlink::ProbeExchange(wire());
+    if (answer != devlink::ProbeAnswer) {
+        throw Failure(ExitUnit, name_ + ": the unit does not answer the probe (" +
+                                    (answer ? "answered " + hex(*answer) : "no reply") + ")");
+    }
+}
+
+}  // namespace cli

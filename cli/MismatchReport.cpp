@@ -1,0 +1,20 @@
+#include "cli/MismatchReport.h"
+
+namespace cli {
+
+std::string MismatchReport(const patterns::WriteResult& result,
+                           const patterns::PatternImage& expected) {
+    const std::size_t count = result.mismatches.size();
+    std::string text = "verification failed at " + std::to_string(count) + " of " +
+                       std::to_string(expected.size()) +
+                       (expected.size() == 1 ? " address" : " addresses");
+    for (std::size_t address : result.mismatches) {
+        const auto& reply = result.readBack[address];
+        text += "\n  address " + std::to_string(address) + ": " +
+                (reply ? "read " + std::to_string(*reply) : std::string("no reply")) +
+                ", expected " + std::to_string(expected[address]);
+    }
+    return text;
+}
+
+}  // namespace cli

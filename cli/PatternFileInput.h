@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "patterns/PatternImage.h"
+
+namespace cli {
+
+// A pattern file to be written or compared: exactly 128 bytes, or it fails with ExitFile. A
+// shorter file would otherwise send zeros for what it lacks.
+patterns::PatternImage LoadWholePatternFile(const std::string& path);
+
+// Saves the image as the window's save does; fails with ExitFile.
+void SaveWholePatternFile(const std::string& path, const patterns::PatternImage& image);
+
+}  // namespace cli

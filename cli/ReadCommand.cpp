@@ -1,0 +1,34 @@
+#include "cli/Command.h"
+#include "cli/ExitCodes.h"
+#include "cli/Failure.h"
+#include "cli/PatternFileInput.h"
+#include "cli/Progress.h"
+#include "patterns/EepromTransfer.h"
+
+namespace cli {
+
+int ReadCommand(const CommandContext& context) {
+    const std::string& path = context.arguments[0];
+    Connection& connection = context.line();
+    connection.requireUnit();
+
+    Progress progress(context.progress, patterns::ImageSize);
+    progress.start("Reading");
+    // A unit that stops answering would cost the reply timeout at each address left.
+    const patterns::ReadResult result = patterns::ReadEeprom(
+        connection.wire(), [&](int address) { progress.update(address); },
+        patterns::OnSilence::Stop);
+    const std::optional<patterns::PatternImage> image = result.image();
+    if (!image) {
+        throw Failure(ExitUnit, connection.name() + ": no reply at EEPROM address " +
+                                    std::to_string(result.unanswered().front()) + "; " + path +
+                                    " not written");
+    }
+    progress.finish();
+    SaveWholePatternFile(path, *image);
+    context.result(std::to_string(image->size()) + " bytes read from " + connection.name() +
+                   " into " + path);
+    return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// An exchange log's lines after its header, split into their times and events.
+struct LoggedEvent {
+    double seconds;
+    std::string event;
+};
+
+inline std::vector<LoggedEvent> ReadExchangeLog(const std::string& path, std::string* header) {
+    std::ifstream in(path);
+    std::vector<LoggedEvent> events;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("# ")) {
+            if (header != nullptr) {
+                *header = line;
+            }
+            continue;
+        }
+        std::istringstream fields(line);
+        LoggedEvent event{};
+        fields >> event.seconds >> event.event;
+        events.push_back(event);
+    }
+    return events;
+}
+
+// The events alone, as a trace prints them.
+inline std::string EventsText(const std::vector<LoggedEvent>& events) {
+    std::string text;
+    for (const LoggedEvent& event : events) {
+        text += (text.empty() ? "" : " ") + event.event;
+    }
+    return text;
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "sim/LaserUnit.h"
+#include "tests/cli/ChildProcess.h"
+#include "tests/cli/ExchangeLogLines.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes demoTable() {
+    const auto table = sim::LaserUnit::demoTable();
+    return {table.begin(), table.end()};
+}
+
+// Every bit flipped against its neighbour's, so that an answer from the wrong address shows.
+Bytes flipping(std::uint8_t mask) {
+    Bytes bytes(128);
+    for (std::size_t a = 0; a < bytes.size(); ++a) {
+        bytes[a] = static_cast<std::uint8_t>(mask ^ a);
+    }
+    return bytes;
+}
+
+struct UnitFixture : ::testing::Test {
+    TempDir dir;
+    std::unique_ptr<UnitProcess> unit;
+
+    void start(std::vector<std::string> faults = {}) {
+        unit = std::make_unique<UnitProcess>(ZENTROVA_UNIT, dir.file("ttyLaser"),
+                                             dir.file("unit.log"), std::move(faults));
+        ASSERT_TRUE(unit->ready());
+    }
+    Outcome cli(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
+                int terminal = -1) {
+        args.insert(args.begin(), {"--device", unit->device()});
+        return RunProgram(ZENTROVA_CLI, args, env, terminal);
+    }
+    // The frames the unit logged that start with `command`, e.g. "52".
+    std::size_t framesLogged(const std::string& command) const {
+        std::ifstream log(dir.file("unit.log"));
+        std::size_t count = 0;
+        for (std::string line; std::getline(log, line);) {
+            count += line.find(" s  " + command + " ") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+struct ProbeCase {
+    std::vector<std::string> faults;
+    int exitCode;
+    std::string err;
+};
+
+struct ProbeAgainstFaults : UnitFixture, ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(ProbeAgainstFaults, ExitsZeroOnlyWhenTheUnitAnswersO) {
+    start(GetParam().faults);
+    const Outcome outcome = cli({"-q", "probe"});
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
+    const std::string err = GetParam().err.empty()
+                                ? ""
+                                : "zentrova-cli: " + unit->device() + ": " + GetParam().err + "\n";
+    EXPECT_EQ(outcome.err, err);
+}
+
+std::string faultName(const ::testing::TestParamInfo<ProbeCase>& info) {
+    std::string name = "unit";
+    for (const std::string& option : info.param.faults) {
+        for (char c : option) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ProbeAgainstFaults,
+    ::testing::Values(
+        ProbeCase{{}, 0, ""},
+        // Within the bound the window waits for a late reply.
+        ProbeCase{{"--reply-delay", "20"}, 0, ""},
+        ProbeCase{{"--silent"}, 1, "the unit does not answer the probe (no reply)"},
+        ProbeCase{{"--reply-delay", "80"}, 1, "the unit does not answer the probe (no reply)"},
+        ProbeCase{
+            {"--probe-reply", "6F"}, 1, "the unit does not answer the probe (answered 0x6F)"}),
+    faultName);
+
+TEST_F(UnitFixture, TheLogMarksTheReadThatFoundNothing) {
+    start({"--silent"});
+    const std::string path = dir.file("exchanges.log");
+    EXPECT_EQ(cli({"probe"}, {{"ZENTROVA_TRACE", path}}).exitCode, 1);
+    const std::string text = EventsText(ReadExchangeLog(path, nullptr));
+    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:60 p1 r2FD:60"), std::string::npos)
+        << text.substr(0, 200);
+    EXPECT_TRUE(text.ends_with("r2FD:60 r2F8:-- p5")) << text.substr(text.size() - 200);
+}
+
+TEST_F(UnitFixture, BackupAndRestoreRoundTrip) {
+    start();
+    const std::string backup = dir.file("backup.bin");
+    PseudoTerminal terminal;
+    const int shown = ::open(terminal.path().c_str(), O_RDWR | O_NOCTTY);
+    const Outcome read = cli({"read", backup}, {}, shown);
+    ::close(shown);
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_EQ(read.out, "128 bytes read from " + unit->device() + " into " + backup + "\n");
+    EXPECT_EQ(TempDir::read(backup), demoTable());
+    const std::vector<std::uint8_t> screen = terminal.received();
+    const std::string progress(screen.begin(), screen.end());
+    EXPECT_NE(progress.find("\rReading | " + std::string(50, '#') + " | 100% "), std::string::npos)
+        << progress;
+
+    const std::string flipped = dir.write("flipped.bin", flipping(0x55));
+    const Outcome write = cli({"write", flipped});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(write.out, "128 bytes written to " + unit->device() + " and verified\n");
+    // Not a terminal: no progress.
+    EXPECT_EQ(write.err, "");
+
+    const Outcome again = cli({"-q", "read", backup});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(TempDir::read(backup), flipping(0x55));
+    EXPECT_EQ(files(),
+              (std::vector<std::string>{"backup.bin", "flipped.bin", "ttyLaser", "unit.log"}));
+}
+
+TEST_F(UnitFixture, ReadStopsAtTheFirstAddressWithoutAReplyAndKeepsTheOldFile) {
+    start({"--no-read-reply"});
+    const std::string backup = dir.write("backup.bin", flipping(0xAA));
+    const Outcome outcome = cli({"read", backup});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() + ": no reply at EEPROM address 0; " +
+                               backup + " not written\n");
+    EXPECT_EQ(TempDir::read(backup), flipping(0xAA));
+    EXPECT_EQ(files(), (std::vector<std::string>{"backup.bin", "ttyLaser", "unit.log"}));
+    EXPECT_EQ(framesLogged("52"), 1u);
+}
+
+TEST_F(UnitFixture, WriteNamesTheAddressThatDidNotKeepItsByte) {
+    start({"--forget", "77"});
+    const Bytes image = flipping(0xAA);
+    const Outcome outcome = cli({"write", dir.write("flipped.bin", image)});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
+                               ": verification failed at 1 of 128 addresses\n  address 77: read " +
+                               std::to_string(demoTable()[77]) + ", expected " +
+                               std::to_string(image[77]) + "\n");
+    EXPECT_EQ(outcome.out, "");
+}
+
+TEST_F(UnitFixture, VerifyNamesEveryDifferingAddressAndWritesNothing) {
+    start();
+    Bytes image = demoTable();
+    image[3] ^= 0x01;
+    image[127] ^= 0x80;
+    const std::string path = dir.write("table.bin", image);
+    const Outcome outcome = cli({"verify", path});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
+                               ": verification failed at 2 of 128 addresses\n" +
+                               "  address 3: read " + std::to_string(demoTable()[3]) +
+                               ", expected " + std::to_string(image[3]) + "\n  address 127: read " +
+                               std::to_string(demoTable()[127]) + ", expected " +
+                               std::to_string(image[127]) + "\n");
+    EXPECT_EQ(framesLogged("57"), 0u);
+    EXPECT_EQ(framesLogged("52"), 128u);
+}
+
+}  // namespace
