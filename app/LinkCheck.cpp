@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
         return ExitNoPorts;
     }
     if (!device.empty() && os->claimComDevice("COM2:") == platform::InvalidHandle) {
-        std::fprintf(stderr, "zentrova-linkcheck: %s could not be claimed (%s)\n", device.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "zentrova-linkcheck: %s\n", os->describeClaim("COM2:").c_str());
         return ExitNoPorts;
     }
     const devlink::Wire wire{smallPort, *os, devlink::Com2Base};
