@@ -9,6 +9,7 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth
     qemu-system-x86 busybox-static cpio
+    g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
