@@ -13,9 +13,10 @@ namespace {
 
 // Newer than MinGW's headers; older systems refuse it and the timer period is raised instead.
 constexpr DWORD HighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-// A high-resolution timer still fires up to half a millisecond late: sleep to this short of the
-// deadline and watch the clock for the rest.
-constexpr std::int64_t WakeUpLeadNs = 500'000;
+// A waitable timer fires up to about a millisecond late (Wine's server counts in milliseconds),
+// which adds up over the 640 pauses of an EEPROM write: sleep to this short of the deadline and
+// watch the clock for the rest.
+constexpr std::int64_t WakeUpLeadNs = 1'500'000;
 
 std::string operatorName(const std::string& device) {
     return device.ends_with(':') ? device.substr(0, device.size() - 1) : device;
