@@ -24,7 +24,8 @@ foreach(program ${ZENTROVA_PROGRAMS})
     zentrova_gzip(${ZENTROVA_MAN_DIR}/${program}.1 ${ZENTROVA_MAN_DIR}/${program}.1.gz)
     list(APPEND compressed_docs ${ZENTROVA_MAN_DIR}/${program}.1.gz)
 endforeach()
-set(changelog ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+# The version has no Debian revision, so this is a native package, whose changelog is changelog.gz.
+set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
 zentrova_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${changelog})
 add_custom_target(zentrova-compressed-docs ALL DEPENDS ${compressed_docs} ${changelog})
 
