@@ -7,6 +7,7 @@
 
 #include "sim/LaserUnit.h"
 #include "tests/cli/ChildProcess.h"
+#include "tests/cli/ExchangeLogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -60,9 +61,12 @@ struct WindowsCli : ::testing::Test {
                                              dir.file("unit.log"), std::move(faults));
         ASSERT_TRUE(unit->ready());
     }
-    Outcome cli(std::vector<std::string> args) const {
+    Outcome cli(std::vector<std::string> args,
+                const std::map<std::string, std::string>& extra = {}) const {
         args.insert(args.begin(), {ZENTROVA_CLI_EXE, "--port", "COM2"});
-        Outcome outcome = RunProgram(ZENTROVA_WINE, args, WineEnvironment);
+        std::map<std::string, std::string> env = WineEnvironment;
+        env.insert(extra.begin(), extra.end());
+        Outcome outcome = RunProgram(ZENTROVA_WINE, args, env);
         // Windows ends a console program's lines with CR LF.
         for (std::string* text : {&outcome.out, &outcome.err}) {
             std::erase(*text, '\r');
@@ -161,6 +165,19 @@ TEST_F(WindowsCli, ASilentUnitFailsEveryCommandAndKeepsTheFile) {
             << command;
     }
     EXPECT_EQ(TempDir::read(table), flipping(0xAA));
+}
+
+// The same wire as on Linux: the Windows pauses, and a receive register that found nothing.
+TEST_F(WindowsCli, TheLogOfASilentUnitsProbeEndsInTheReadThatFoundNothing) {
+    start({"--silent"});
+    const std::string path = dir.file("exchanges.log");
+    EXPECT_EQ(cli({"probe"}, {{"ZENTROVA_TRACE", windowsPath(path)}}).exitCode, 1);
+    std::string header;
+    const std::string text = EventsText(ReadExchangeLog(path, &header));
+    EXPECT_TRUE(header.starts_with("# zentrova-cli pid ")) << header;
+    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:60 p1 r2FD:60"), std::string::npos)
+        << text.substr(0, 200);
+    EXPECT_TRUE(text.ends_with("r2FD:60 r2F8:-- p5")) << text.substr(text.size() - 200);
 }
 
 TEST_F(WindowsCli, NoDeviceBehindCom2GivesTheSystemsReason) {
