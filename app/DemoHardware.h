@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/os/Clock.h"
-#include "platform/os/LinuxOs.h"
+#include "platform/os/ComDeviceAssignment.h"
 #include "platform/portio/PortBackend.h"
 #include "sim/LaserUnit.h"
 #include "sim/SimulatedComPort.h"

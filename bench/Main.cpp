@@ -13,6 +13,7 @@
 #include "bench/ExchangeBench.h"
 #include "bench/SplitFrameBench.h"
 #include "bench/WindowBench.h"
+#include "bench/WineBench.h"
 #include "link/Uart.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LinuxOs.h"
@@ -90,11 +91,12 @@ int main(int argc, char** argv) {
     platform::LinuxOs os(platform::ComDeviceAssignment{});
     bench::timePauses(table, os);
     const int loadedFailures = bench::timeSplitFrames(table, loadedRuns);
+    const int wineFailures = bench::timeUnderWine(table);
 
     table.print();
     std::printf(
         "worst exchange ratio %.4f (target 1.02); failed exchanges: %d simulated, %d pty, %d "
-        "loaded\n",
-        table.worstRatio(), simulatedFailures, ptyFailures, loadedFailures);
-    return simulatedFailures + ptyFailures + loadedFailures == 0 ? 0 : 1;
+        "loaded, %d wine\n",
+        table.worstRatio(), simulatedFailures, ptyFailures, loadedFailures, wineFailures);
+    return simulatedFailures + ptyFailures + loadedFailures + wineFailures == 0 ? 0 : 1;
 }

@@ -2,15 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
 #include "cli/ExitCodes.h"
 #include "cli/Failure.h"
+#include "cli/PortRoute.h"
 #include "link/Uart.h"
-#include "platform/portio/DirectPortBackend.h"
-#include "platform/portio/SerialDriverBackend.h"
 
 namespace cli {
 
@@ -24,20 +22,12 @@ platform::ComDeviceAssignment devicesFor(const LinkChoice& choice) {
         case LinkChoice::Kind::Device:
             return {{Com2, choice.device}};
         case LinkChoice::Kind::Port:
-            return platform::defaultComDevices();
+            return PortComDevices();
         case LinkChoice::Kind::Demo:
         case LinkChoice::Kind::None:
             break;
     }
     return {};
-}
-
-std::string systemReason(int error) {
-    // flock's answer for a device that another program holds says nothing to a reader.
-    if (error == EWOULDBLOCK || error == EBUSY) {
-        return "in use by another program";
-    }
-    return error != 0 ? std::strerror(error) : "refused";
 }
 
 std::string hex(std::uint8_t value) {
@@ -60,12 +50,12 @@ Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
     switch (choice.kind) {
         case LinkChoice::Kind::Device:
             name_ = choice.device;
-            backend = std::make_unique<platform::SerialDriverBackend>(os_);
+            backend = SerialDriverAccess(os_);
             break;
         case LinkChoice::Kind::Port:
             comName = choice.com + ":";
             name_ = os_.comDevice(comName);
-            backend = std::make_unique<platform::DirectPortBackend>();
+            backend = PortAccess(os_);
             break;
         case LinkChoice::Kind::Demo:
             name_ = "demo unit";
@@ -83,11 +73,7 @@ Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
 
     errno = 0;
     if (!smallPort_->Open()) {
-        char port[8];
-        std::snprintf(port, sizeof port, "0x%X", unsigned{base_});
-        throw Failure(ExitNoDevice, choice.com + ": port I/O at " + port + " refused (" +
-                                        systemReason(errno) +
-                                        "); it needs CAP_SYS_RAWIO, or give --device");
+        throw Failure(ExitNoDevice, PortAccessRefusal(choice.com, base_));
     }
     if (choice.kind != LinkChoice::Kind::Demo) {
         claim(comName, name_);

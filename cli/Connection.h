@@ -7,7 +7,7 @@
 #include "app/DemoHardware.h"
 #include "cli/Options.h"
 #include "link/Exchanges.h"
-#include "platform/os/LinuxOs.h"
+#include "platform/os/SystemOs.h"
 #include "platform/portio/ExchangeLog.h"
 #include "platform/portio/TSmallPort.h"
 
@@ -33,7 +33,7 @@ private:
 
     std::unique_ptr<platform::ExchangeLog> log_;
     std::unique_ptr<app::DemoHardware> demo_;
-    platform::LinuxOs os_;
+    platform::SystemOs os_;
     std::unique_ptr<platform::TSmallPort> smallPort_;
     std::uint16_t base_ = 0;
     std::string name_;

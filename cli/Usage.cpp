@@ -1,9 +1,11 @@
 #include "cli/Usage.h"
 
+#include "cli/PortRoute.h"
+
 namespace cli {
 
 std::string HelpText() {
-    return R"(usage: zentrova-cli LINE [-q] COMMAND [ARGUMENTS]
+    return std::string(R"(usage: zentrova-cli LINE [-q] COMMAND [ARGUMENTS]
        zentrova-cli show FILE
        zentrova-cli --help | --version
 
@@ -11,10 +13,8 @@ Talks to the laser unit with the same exchanges as the Zentrova window. Every co
 talks to the unit probes it first and stops when it does not answer.
 
 LINE, one of:
-  --device PATH       a serial device (a USB adapter, /dev/ttyS1, a pseudo-terminal)
-  --port COM1|COM2    the legacy UART at 0x3F8 or 0x2F8, driven through port I/O
-                      (needs CAP_SYS_RAWIO); its device /dev/ttyS0 or /dev/ttyS1 is claimed
-  --demo              the simulated unit of zentrova-demo, in this process
+)") + LineHelp() +
+           R"(  --demo              the simulated unit of zentrova-demo, in this process
 
 Commands:
   probe               does the unit answer?

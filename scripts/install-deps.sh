@@ -10,4 +10,5 @@ bash scripts/apt-install.sh \
     fonts-liberation2 fonts-dejavu-core \
     xvfb xauth \
     qemu-system-x86 busybox-static cpio \
-    appstream desktop-file-utils groff-base
+    appstream desktop-file-utils groff-base \
+    g++-mingw-w64-x86-64-posix wine wine64

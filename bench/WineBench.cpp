@@ -1,0 +1,104 @@
+#include "bench/WineBench.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/PtyUnit.h"
+
+namespace bench {
+
+namespace {
+
+constexpr double EepromReadNominalMs = 128 * 20.0;
+
+struct LogEntry {
+    double seconds;
+    std::string event;
+};
+
+std::vector<LogEntry> readLog(const std::string& path) {
+    std::vector<LogEntry> entries;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        LogEntry entry{};
+        if (line.starts_with("#") || !(fields >> entry.seconds >> entry.event)) {
+            continue;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+int run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+}  // namespace
+
+int timeUnderWine(Table& table) {
+    const std::string cli = ZENTROVA_WINDOWS_CLI;
+    if (cli.empty() || !std::filesystem::exists(cli)) {
+        std::printf("under Wine: skipped (%s)\n",
+                    cli.empty() ? ZENTROVA_WINE_SKIP : "zentrova-cli.exe is not built");
+        return 0;
+    }
+    const std::string wine = std::string("WINEPREFIX=") + quoted(ZENTROVA_WINE_PREFIX) +
+                             " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
+    if (run("bash " + quoted(ZENTROVA_WINE_SETUP) + " " + quoted(ZENTROVA_WINE_PREFIX) + " " +
+            quoted(ZENTROVA_WINE_COM2)) != 0 ||
+        run(wine + quoted(ZENTROVA_WINESERVER) + " -p10") != 0) {
+        std::printf("under Wine: the prefix could not be made\n");
+        return 1;
+    }
+
+    sim::PtyUnit unit({}, ZENTROVA_WINE_COM2);
+    std::thread serving([&] { unit.run(); });
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zentrova-wine";
+    std::filesystem::create_directories(folder);
+    const std::string log = (folder / "exchanges.log").string();
+    const std::string backup = (folder / "backup.bin").string();
+    std::filesystem::remove(log);
+    const int status =
+        run("ZENTROVA_TRACE=" + quoted("Z:" + log) + " " + wine + quoted(ZENTROVA_WINE) + " " +
+            quoted(cli) + " --port COM2 -q read " + quoted("Z:" + backup));
+    unit.stop();
+    serving.join();
+
+    const std::vector<LogEntry> entries = readLog(log);
+    std::map<int, std::vector<double>> overshootUs;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i].event.starts_with("p")) {
+            const int ms = std::atoi(entries[i].event.c_str() + 1);
+            overshootUs[ms].push_back((entries[i].seconds - entries[i - 1].seconds) * 1e6 -
+                                      ms * 1000.0);
+        }
+    }
+    for (const auto& [ms, values] : overshootUs) {
+        table.add({"pause " + std::to_string(ms) + " ms overshoot", "wine",
+                   static_cast<int>(values.size()), 0, median(values), "us"});
+    }
+    const auto firstRead = std::find_if(entries.begin(), entries.end(),
+                                        [](const LogEntry& e) { return e.event == "w2F8:52"; });
+    if (status != 0 || firstRead == entries.end()) {
+        std::printf("under Wine: the EEPROM read failed (status %d)\n", status);
+        return 1;
+    }
+    table.add({"EEPROM read", "wine", 1, EepromReadNominalMs,
+               (entries.back().seconds - firstRead->seconds) * 1000.0});
+    return 0;
+}
+
+}  // namespace bench

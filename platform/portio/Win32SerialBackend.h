@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/os/WindowsOs.h"
+#include "platform/portio/PortBackend.h"
+#include "sim/Uart16550.h"
+
+namespace platform {
+
+// I/O ports on Windows, where this program has no direct port access: each COM port's UART
+// registers are kept here and carried over the handle that the claim holds for that port
+// (COM1 at 0x3F8, COM2 at 0x2F8) through the system's comm functions. A byte written to the
+// transmit register goes out at once; the line status's data-ready bit and the receive register
+// show what the driver has received by then; the divisor and line control registers set the
+// driver's line. Nothing waits for the device. Without a claim, or once the device has gone
+// away, writes go nowhere and reads give 0.
+class Win32SerialBackend final : public PortBackend {
+public:
+    explicit Win32SerialBackend(WindowsOs& os);
+
+    bool open() override { return true; }
+    void close() override {}
+    std::uint8_t readByte(std::uint16_t port) override;
+    void writeByte(std::uint16_t port, std::uint8_t value) override;
+
+private:
+    struct Com {
+        std::uint16_t base;
+        std::string name;
+        sim::Uart16550 uart;
+        std::uint64_t claim = 0;
+    };
+    Com* find(std::uint16_t port, unsigned& offset);
+    // The claimed device's handle, or nullptr.
+    void* device(Com& com);
+    void takeReceived(Com& com, void* handle);
+    // Tells the claim's owner when a failure means the device has gone away.
+    void noteFailure(const Com& com, unsigned long error);
+    void setLine(const Com& com, void* handle);
+    void setModemLines(const Com& com, void* handle);
+
+    WindowsOs& os_;
+    std::array<Com, 2> coms_;
+};
+
+}  // namespace platform
