@@ -9,21 +9,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "device/ComPorts.h"
+
 namespace platform {
 
 namespace {
 
-constexpr unsigned RegData = 0;
-constexpr unsigned RegFifo = 2;
-constexpr unsigned RegLcr = 3;
-constexpr unsigned RegMcr = 4;
-constexpr unsigned RegLsr = 5;
-
-constexpr std::uint8_t LcrDivisorLatch = 0x80;
-constexpr std::uint8_t FcrClearReceive = 0x02;
-constexpr std::uint8_t FcrClearTransmit = 0x04;
-constexpr std::uint8_t McrDtr = 0x01;
-constexpr std::uint8_t McrRts = 0x02;
+using namespace device::uart;
 
 speed_t speedFor(unsigned baud) {
     static constexpr std::pair<unsigned, speed_t> speeds[] = {
@@ -52,14 +44,32 @@ tcflag_t characterSize(unsigned dataBits) {
     }
 }
 
+tcflag_t parityFlags(device::Uart16550::Parity parity) {
+    using Parity = device::Uart16550::Parity;
+    switch (parity) {
+        case Parity::None:
+            return 0;
+        case Parity::Odd:
+            return PARENB | PARODD;
+        case Parity::Even:
+            return PARENB;
+        case Parity::Mark:
+            return PARENB | CMSPAR | PARODD;
+        case Parity::Space:
+            return PARENB | CMSPAR;
+    }
+    return 0;
+}
+
 }  // namespace
 
 SerialDriverBackend::SerialDriverBackend(ClaimedDevices& claims)
-    : claims_(claims), coms_{Com{0x3F8, "COM1:", {}, 0}, Com{0x2F8, "COM2:", {}, 0}} {}
+    : claims_(claims),
+      coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {}
 
 SerialDriverBackend::Com* SerialDriverBackend::find(std::uint16_t port, unsigned& offset) {
     for (Com& com : coms_) {
-        if (port >= com.base && port < com.base + 8) {
+        if (port >= com.base && port < com.base + device::UartRegisterCount) {
             offset = port - com.base;
             return &com;
         }
@@ -88,7 +98,7 @@ std::uint8_t SerialDriverBackend::readByte(std::uint16_t port) {
     if (fd < 0) {
         return 0;
     }
-    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    const bool latched = (com->uart.lcr() & LcrDlab) != 0;
     if ((offset == RegData && !latched) || offset == RegLsr) {
         takeReceived(*com, fd);
     }
@@ -102,7 +112,7 @@ void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
         return;
     }
     const int fd = device(*com);
-    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    const bool latched = (com->uart.lcr() & LcrDlab) != 0;
     com->uart.write(offset, value);
 
     if (offset == RegData && !latched) {
@@ -118,13 +128,13 @@ void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
         return;
     }
     if (offset == RegFifo) {
-        if ((value & FcrClearReceive) != 0) {
+        if ((value & FcrClearRx) != 0) {
             tcflush(fd, TCIFLUSH);
         }
-        if ((value & FcrClearTransmit) != 0) {
+        if ((value & FcrClearTx) != 0) {
             tcflush(fd, TCOFLUSH);
         }
-    } else if (offset == RegLcr && (value & LcrDivisorLatch) == 0) {
+    } else if (offset == RegLcr && (value & LcrDlab) == 0) {
         setLine(*com, fd);
     } else if (offset == RegMcr) {
         setModemLines(*com, fd);
@@ -132,8 +142,8 @@ void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
 }
 
 void SerialDriverBackend::takeReceived(Com& com, int fd) {
-    std::uint8_t buffer[sim::Uart16550::FifoSize];
-    const std::size_t room = sim::Uart16550::FifoSize - com.uart.rxCount();
+    std::uint8_t buffer[device::Uart16550::FifoSize];
+    const std::size_t room = device::Uart16550::FifoSize - com.uart.rxCount();
     if (room == 0) {
         return;
     }
@@ -165,21 +175,15 @@ void SerialDriverBackend::noteFailure(const Com& com, int error) {
 }
 
 void SerialDriverBackend::setLine(const Com& com, int fd) {
-    const sim::Uart16550::LineSettings line = com.uart.lineSettings();
+    const device::Uart16550::LineSettings line = com.uart.lineSettings();
     termios tio{};
     if (tcgetattr(fd, &tio) != 0) {
         return;
     }
     cfmakeraw(&tio);
-    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     tio.c_cflag |= CLOCAL | CREAD | characterSize(line.dataBits);
-    if (line.parity) {
-        tio.c_cflag |= PARENB;
-        // LCR bit 4 selects even parity.
-        if ((com.uart.lcr() & 0x10) == 0) {
-            tio.c_cflag |= PARODD;
-        }
-    }
+    tio.c_cflag |= parityFlags(line.parity);
     if (line.stopBits == 2) {
         tio.c_cflag |= CSTOPB;
     }

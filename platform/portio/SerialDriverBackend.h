@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "device/Uart16550.h"
 #include "platform/os/ClaimedDevices.h"
 #include "platform/portio/PortBackend.h"
-#include "sim/Uart16550.h"
 
 namespace platform {
 
@@ -30,7 +30,7 @@ private:
     struct Com {
         std::uint16_t base;
         std::string name;
-        sim::Uart16550 uart;
+        device::Uart16550 uart;
         std::uint64_t claim = 0;
     };
     Com* find(std::uint16_t port, unsigned& offset);

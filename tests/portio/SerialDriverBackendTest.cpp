@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include "device/ComPorts.h"
+#include "device/Uart16550Registers.h"
 #include "link/Exchanges.h"
 #include "link/PortBytes.h"
 #include "link/Uart.h"
@@ -12,6 +14,9 @@
 namespace {
 
 using namespace devlink;
+using device::Com1Base;
+using namespace device::uart;
+using device::Com2Base;
 using Bytes = std::vector<std::uint8_t>;
 
 // COM2 on a pseudo-terminal, reached through the serial-driver backend.

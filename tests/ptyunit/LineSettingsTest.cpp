@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/FrameLog.h"
 #include "sim/PtyUnit.h"
 #include "tests/ptyunit/ProgramSide.h"
 
