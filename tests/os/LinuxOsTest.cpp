@@ -321,18 +321,16 @@ TEST(LinuxOs, ReleasingNothingFailsHarmlessly) {
 }
 
 TEST(LinuxOs, CopyReplacesAnExistingTarget) {
-    const auto dir = std::filesystem::temp_directory_path() / "zentrova-copy-test";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "source") << "new";
-    std::ofstream(dir / "target") << "old contents";
+    TempDir dir;
+    std::ofstream(dir.file("source")) << "new";
+    std::ofstream(dir.file("target")) << "old contents";
     platform::LinuxOs os;
-    EXPECT_TRUE(os.copyFile((dir / "source").string(), (dir / "target").string()));
-    std::ifstream target(dir / "target");
+    EXPECT_TRUE(os.copyFile(dir.file("source"), dir.file("target")));
+    std::ifstream target(dir.file("target"));
     std::string text;
     std::getline(target, text);
     EXPECT_EQ(text, "new");
-    EXPECT_FALSE(os.copyFile((dir / "missing").string(), (dir / "target").string()));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(os.copyFile(dir.file("missing"), dir.file("target")));
 }
 
 TEST(LinuxOs, SleepIsNeverShorterThanAsked) {
