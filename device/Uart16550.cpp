@@ -98,6 +98,9 @@ void Uart16550::write(unsigned offset, std::uint8_t value) {
             }
             fifoEnabled_ = enable;
             fcr_ = value & FcrTriggerMask;
+            if ((value & (FcrClearRx | FcrClearTx)) != 0 && onFifoClear) {
+                onFifoClear((value & FcrClearRx) != 0, (value & FcrClearTx) != 0);
+            }
             break;
         }
         case RegLcr:
@@ -108,6 +111,9 @@ void Uart16550::write(unsigned offset, std::uint8_t value) {
             break;
         case RegMcr:
             mcr_ = value & McrMask;
+            if (onModemControl) {
+                onModemControl(mcr_);
+            }
             break;
         case RegScr:
             scr_ = value;

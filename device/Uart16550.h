@@ -41,6 +41,10 @@ public:
     // force: that write is where a program finishes setting the line, also when it sets the
     // same line again on a device that is new to it.
     std::function<void(const LineSettings&)> onLineChange;
+    // Called on every FCR write that clears a FIFO, with which ones it cleared.
+    std::function<void(bool receive, bool transmit)> onFifoClear;
+    // Called on every MCR write, with the modem control bits then set.
+    std::function<void(std::uint8_t mcr)> onModemControl;
 
     // The line takes the next byte to send, if any.
     std::optional<std::uint8_t> takeTransmit();

@@ -65,7 +65,25 @@ tcflag_t parityFlags(device::Uart16550::Parity parity) {
 
 SerialDriverBackend::SerialDriverBackend(ClaimedDevices& claims)
     : claims_(claims),
-      coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {}
+      coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {
+    for (Com& com : coms_) {
+        com.uart.onLineChange = [this, &com](const device::Uart16550::LineSettings& line) {
+            if (com.fd >= 0) {
+                setLine(com.fd, line);
+            }
+        };
+        com.uart.onFifoClear = [this, &com](bool receive, bool transmit) {
+            if (com.fd >= 0) {
+                clearFifos(com.fd, receive, transmit);
+            }
+        };
+        com.uart.onModemControl = [this, &com](std::uint8_t mcr) {
+            if (com.fd >= 0) {
+                setModemLines(com.fd, mcr);
+            }
+        };
+    }
+}
 
 SerialDriverBackend::Com* SerialDriverBackend::find(std::uint16_t port, unsigned& offset) {
     for (Com& com : coms_) {
@@ -111,34 +129,16 @@ void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
     if (com == nullptr) {
         return;
     }
-    const int fd = device(*com);
-    const bool latched = (com->uart.lcr() & LcrDlab) != 0;
+    com->fd = device(*com);
     com->uart.write(offset, value);
-
-    if (offset == RegData && !latched) {
-        while (const auto byte = com->uart.takeTransmit()) {
-            // A full or vanished device loses the byte, as a full transmit FIFO would.
-            if (fd >= 0 && ::write(fd, &*byte, 1) != 1) {
-                noteFailure(*com, errno);
-                break;
-            }
+    while (const auto byte = com->uart.takeTransmit()) {
+        // A full or vanished device loses the byte, as a full transmit FIFO would.
+        if (com->fd >= 0 && ::write(com->fd, &*byte, 1) != 1) {
+            noteFailure(*com, errno);
+            break;
         }
     }
-    if (fd < 0) {
-        return;
-    }
-    if (offset == RegFifo) {
-        if ((value & FcrClearRx) != 0) {
-            tcflush(fd, TCIFLUSH);
-        }
-        if ((value & FcrClearTx) != 0) {
-            tcflush(fd, TCOFLUSH);
-        }
-    } else if (offset == RegLcr && (value & LcrDlab) == 0) {
-        setLine(*com, fd);
-    } else if (offset == RegMcr) {
-        setModemLines(*com, fd);
-    }
+    com->fd = -1;
 }
 
 void SerialDriverBackend::takeReceived(Com& com, int fd) {
@@ -174,16 +174,21 @@ void SerialDriverBackend::noteFailure(const Com& com, int error) {
     }
 }
 
-void SerialDriverBackend::setLine(const Com& com, int fd) {
-    const device::Uart16550::LineSettings line = com.uart.lineSettings();
+bool SerialDriverBackend::checked(int result, const char* operation) {
+    if (result != 0) {
+        lastFailure_ = DeviceCallFailure{operation, errno};
+    }
+    return result == 0;
+}
+
+void SerialDriverBackend::setLine(int fd, const device::Uart16550::LineSettings& line) {
     termios tio{};
-    if (tcgetattr(fd, &tio) != 0) {
+    if (!checked(tcgetattr(fd, &tio), "tcgetattr")) {
         return;
     }
     cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    tio.c_cflag |= CLOCAL | CREAD | characterSize(line.dataBits);
-    tio.c_cflag |= parityFlags(line.parity);
+    tio.c_cflag |= CLOCAL | CREAD | characterSize(line.dataBits) | parityFlags(line.parity);
     if (line.stopBits == 2) {
         tio.c_cflag |= CSTOPB;
     }
@@ -194,7 +199,16 @@ void SerialDriverBackend::setLine(const Com& com, int fd) {
     }
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &tio);
+    checked(tcsetattr(fd, TCSANOW, &tio), "tcsetattr");
+}
+
+void SerialDriverBackend::clearFifos(int fd, bool receive, bool transmit) {
+    if (receive) {
+        checked(tcflush(fd, TCIFLUSH), "tcflush");
+    }
+    if (transmit) {
+        checked(tcflush(fd, TCOFLUSH), "tcflush");
+    }
 }
 
 void SerialDriverBackend::requestLowLatency(int fd) {
@@ -202,22 +216,23 @@ void SerialDriverBackend::requestLowLatency(int fd) {
     // it for its 16 ms latency timer. Pseudo-terminals and many drivers refuse; replies then
     // come later, which the exchanges wait for.
     serial_struct serial{};
-    if (ioctl(fd, TIOCGSERIAL, &serial) == 0 && (serial.flags & ASYNC_LOW_LATENCY) == 0) {
+    if (checked(ioctl(fd, TIOCGSERIAL, &serial), "TIOCGSERIAL") &&
+        (serial.flags & ASYNC_LOW_LATENCY) == 0) {
         serial.flags |= ASYNC_LOW_LATENCY;
-        ioctl(fd, TIOCSSERIAL, &serial);
+        checked(ioctl(fd, TIOCSSERIAL, &serial), "TIOCSSERIAL");
     }
 }
 
-void SerialDriverBackend::setModemLines(const Com& com, int fd) {
+void SerialDriverBackend::setModemLines(int fd, std::uint8_t mcr) {
     // Pseudo-terminals have no modem lines; their refusal changes nothing.
     int lines = 0;
-    if (ioctl(fd, TIOCMGET, &lines) != 0) {
+    if (!checked(ioctl(fd, TIOCMGET, &lines), "TIOCMGET")) {
         return;
     }
     lines &= ~(TIOCM_DTR | TIOCM_RTS);
-    lines |= (com.uart.mcr() & McrDtr) != 0 ? TIOCM_DTR : 0;
-    lines |= (com.uart.mcr() & McrRts) != 0 ? TIOCM_RTS : 0;
-    ioctl(fd, TIOCMSET, &lines);
+    lines |= (mcr & McrDtr) != 0 ? TIOCM_DTR : 0;
+    lines |= (mcr & McrRts) != 0 ? TIOCM_RTS : 0;
+    checked(ioctl(fd, TIOCMSET, &lines), "TIOCMSET");
 }
 
 }  // namespace platform
