@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -42,26 +43,25 @@ double residentMiB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Stamps every timer event as it reaches the timers, before the tick's handler sends frames.
-class TimerEventStamps : public QObject {
+// Stamps every tick as the timers deliver it, before the tick's handler sends frames.
+class StampedTimers final : public platform::TimerScheduler {
 public:
-    explicit TimerEventStamps(QObject& timers) {
-        clock_.start();
-        timers.installEventFilter(this);
+    explicit StampedTimers(platform::TimerScheduler& timers) : timers_(timers) { clock_.start(); }
+
+    int start(int intervalMs, std::function<void()> tick) override {
+        return timers_.start(intervalMs, [this, tick = std::move(tick)] {
+            stamp();
+            tick();
+        });
     }
+    void stop(int id) override { timers_.stop(id); }
+
     void stamp() { ms.push_back(double(clock_.nsecsElapsed()) / 1e6); }
 
     std::vector<double> ms;
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Timer) {
-            stamp();
-        }
-        return false;
-    }
-
 private:
+    platform::TimerScheduler& timers_;
     QElapsedTimer clock_;
 };
 
@@ -69,11 +69,11 @@ private:
 // after the period change that starts the countdown. A coarse timer pulls each tick up to 5 % of
 // the period towards a round time of the clock and keeps it there, so the gaps between ticks
 // alone would hardly show it.
-double playbackPeriodErrorMs(TForm1& form, QObject& timers, int seconds, int ticks) {
+double playbackPeriodErrorMs(TForm1& form, StampedTimers& stamps, int seconds, int ticks) {
     // The change comes at an odd moment, as an operator's click would: straight after one of the
     // event loop's coarse timers it would fall on their grid and hide a coarse timer's shift.
     std::this_thread::sleep_for(std::chrono::milliseconds(137));
-    TimerEventStamps stamps(timers);
+    stamps.ms.clear();
     QEventLoop loop;
     const QMetaObject::Connection counting =
         QObject::connect(form.Timer1, &platform::TTimer::timer, [&] {
@@ -101,7 +101,8 @@ void timeWindow(Table& table, int playbackSeconds) {
     demo::DemoHardware hardware;
     platform::LinuxOs os(hardware.comDevices());
     platform::ScriptedDialogs dialogs;
-    platform::QtTimerScheduler timers;
+    platform::QtTimerScheduler eventLoopTimers;
+    StampedTimers timers(eventLoopTimers);
     TForm1 form({os, hardware.portBackend(), dialogs, timers});
     form.show();
     while (form.Shape1->brushColor() != platform::clGreen && startUp.elapsed() < 10000) {

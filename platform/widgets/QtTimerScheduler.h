@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <unordered_map>
 
@@ -8,7 +9,8 @@
 
 namespace platform {
 
-// Precise timers of the Qt event loop.
+// Timers of the Qt event loop whose ticks land on their due times: a whole number of intervals
+// after the start, never early, and without drift.
 class QtTimerScheduler final : public QObject, public TimerScheduler {
 public:
     explicit QtTimerScheduler(QObject* parent = nullptr) : QObject(parent) {}
@@ -20,7 +22,20 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    std::unordered_map<int, std::function<void()>> ticks_;
+    using Clock = std::chrono::steady_clock;
+
+    struct Timer {
+        std::chrono::milliseconds interval;
+        Clock::time_point due;
+        int eventLoopId = 0;
+        std::function<void()> tick;
+    };
+
+    bool arm(int id, Timer& timer);
+
+    std::unordered_map<int, Timer> timers_;
+    std::unordered_map<int, int> idsByEventLoopId_;
+    int lastId_ = 0;
 };
 
 }  // namespace platform
