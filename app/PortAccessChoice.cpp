@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "device/ComPorts.h"
 #include "platform/portio/DirectPortBackend.h"
 #include "platform/portio/SerialDriverBackend.h"
 
@@ -26,8 +27,8 @@ public:
         : direct_(std::move(direct)),
           serial_(std::make_unique<platform::SerialDriverBackend>(claims)),
           claims_(claims),
-          coms_{Com{0x3F8, "COM1:", legacy.at("COM1:"), {}, false},
-                Com{0x2F8, "COM2:", legacy.at("COM2:"), {}, false}} {}
+          coms_{Com{device::Com1Base, "COM1:", legacy.at("COM1:"), {}, false},
+                Com{device::Com2Base, "COM2:", legacy.at("COM2:"), {}, false}} {}
 
     // The direct ports were granted when they were taken.
     bool open() override { return serial_->open(); }
@@ -51,7 +52,7 @@ private:
 
     platform::PortBackend& route(std::uint16_t port) {
         for (Com& com : coms_) {
-            if (port >= com.base && port < com.base + 8) {
+            if (port >= com.base && port < com.base + device::UartRegisterCount) {
                 const std::string device = claims_.comDevice(com.name);
                 if (device != com.device) {
                     com.device = device;

@@ -1,5 +1,7 @@
 #include "app/Unit1.h"
 #include "app/Application.h"
+#include "device/ComPorts.h"
+#include "device/UnitProtocol.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -367,7 +369,7 @@ void TForm1::FormActivate() {
         return;
     }
 
-    PortBase = devlink::Com2Base;
+    PortBase = device::Com2Base;
     FillPortList();
 
     ComDeviceName = "COM2:";
@@ -388,7 +390,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::ProbeLink() {
-    const bool connected = devlink::ProbeExchange(wire()) == devlink::ProbeAnswer;
+    const bool connected = devlink::ProbeExchange(wire()) == device::ProbeAnswer;
     Shape1->setBrushColor(connected ? platform::clGreen : platform::clRed);
     SpeedButton2->setEnabled(connected);
     SpeedButton8->setEnabled(connected);

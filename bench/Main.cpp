@@ -14,28 +14,29 @@
 #include "bench/SplitFrameBench.h"
 #include "bench/WindowBench.h"
 #include "bench/WineBench.h"
+#include "core/Clock.h"
+#include "device/ComPorts.h"
 #include "link/Uart.h"
-#include "platform/os/Clock.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/portio/SerialDriverBackend.h"
-#include "platform/portio/SimulatedPortBackend.h"
 #include "platform/portio/TSmallPort.h"
 #include "sim/LaserUnit.h"
 #include "sim/PtyUnit.h"
 #include "sim/SimulatedComPort.h"
+#include "sim/SimulatedPortBackend.h"
 
 namespace {
 
 int simulated(bench::Table& table) {
-    platform::SteadyClock clock;
+    core::SteadyClock clock;
     sim::LaserUnit unit;
     sim::SimulatedComPort com2(clock, &unit);
-    platform::TSmallPort smallPort(std::make_unique<platform::SimulatedPortBackend>(
-        std::map<std::uint16_t, sim::SimulatedComPort*>{{devlink::Com2Base, &com2}}));
+    platform::TSmallPort smallPort(std::make_unique<sim::SimulatedPortBackend>(
+        std::map<std::uint16_t, sim::SimulatedComPort*>{{device::Com2Base, &com2}}));
     smallPort.Open();
     platform::LinuxOs os(platform::ComDeviceAssignment{});
-    devlink::InitUart(smallPort, devlink::Com2Base);
-    return bench::timeExchanges(table, "simulated", {smallPort, os, devlink::Com2Base}, 100);
+    devlink::InitUart(smallPort, device::Com2Base);
+    return bench::timeExchanges(table, "simulated", {smallPort, os, device::Com2Base}, 100);
 }
 
 // The pauses as the unit saw them between the bytes of each frame: the unit stamps a byte when
@@ -65,8 +66,8 @@ int pseudoTerminal(bench::Table& table) {
     smallPort.Open();
     int failures = 1;
     if (os.claimComDevice("COM2:") != platform::InvalidHandle) {
-        devlink::InitUart(smallPort, devlink::Com2Base);
-        failures = bench::timeExchanges(table, "pty", {smallPort, os, devlink::Com2Base}, 50);
+        devlink::InitUart(smallPort, device::Com2Base);
+        failures = bench::timeExchanges(table, "pty", {smallPort, os, device::Com2Base}, 50);
     }
     unit.stop();
     serving.join();

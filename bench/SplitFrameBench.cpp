@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/Clock.h"
+#include "device/ComPorts.h"
+#include "device/Uart16550Registers.h"
 #include "link/Uart.h"
 #include "patterns/EepromTransfer.h"
-#include "platform/os/Clock.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
@@ -37,10 +39,10 @@ public:
     std::uint8_t readByte(std::uint16_t port) override { return inner_->readByte(port); }
     void writeByte(std::uint16_t port, std::uint8_t value) override {
         inner_->writeByte(port, value);
-        if (port == devlink::Com2Base && latchClosed_) {
+        if (port == device::Com2Base && latchClosed_) {
             stamps_.push_back(clock_.nowNs());
         }
-        if (port == devlink::Com2Base + devlink::RegLcr) {
+        if (port == device::Com2Base + device::uart::RegLcr) {
             latchClosed_ = (value & 0x80) == 0;
         }
     }
@@ -48,7 +50,7 @@ public:
 private:
     std::unique_ptr<platform::PortBackend> inner_;
     std::vector<std::int64_t>& stamps_;
-    platform::SteadyClock clock_;
+    core::SteadyClock clock_;
     bool latchClosed_ = false;
 };
 
@@ -107,13 +109,13 @@ Split writeAndVerify(bool allowRealtime, int runs) {
             std::make_unique<platform::SerialDriverBackend>(os), stamps));
         smallPort.Open();
         if (os.claimComDevice("COM2:") != platform::InvalidHandle) {
-            devlink::InitUart(smallPort, devlink::Com2Base);
+            devlink::InitUart(smallPort, device::Com2Base);
             patterns::PatternImage image{};
             for (std::size_t a = 0; a < image.size(); ++a) {
                 image[a] = std::uint8_t(0x55 ^ a);
             }
             const BusyCores busy;
-            const devlink::Wire wire{smallPort, os, devlink::Com2Base};
+            const devlink::Wire wire{smallPort, os, device::Com2Base};
             result.realtime = result.realtime || os.enterRealtime();
             os.leaveRealtime();
             result.failures +=

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/DemoHardware.h"
 #include "app/Unit1.h"
+#include "demo/DemoHardware.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/QtTimerScheduler.h"
@@ -98,7 +98,7 @@ double playbackPeriodErrorMs(TForm1& form, StampedTimers& stamps, int seconds, i
 void timeWindow(Table& table, int playbackSeconds) {
     QElapsedTimer startUp;
     startUp.start();
-    app::DemoHardware hardware;
+    demo::DemoHardware hardware;
     platform::LinuxOs os(hardware.comDevices());
     platform::ScriptedDialogs dialogs;
     platform::QtTimerScheduler eventLoopTimers;

@@ -8,6 +8,8 @@
 #include "cli/ExitCodes.h"
 #include "cli/Failure.h"
 #include "cli/PortRoute.h"
+#include "device/ComPorts.h"
+#include "device/UnitProtocol.h"
 #include "link/Uart.h"
 
 namespace cli {
@@ -59,7 +61,7 @@ Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
             break;
         case LinkChoice::Kind::Demo:
             name_ = "demo unit";
-            demo_ = std::make_unique<app::DemoHardware>();
+            demo_ = std::make_unique<demo::DemoHardware>();
             backend = demo_->portBackend();
             break;
         case LinkChoice::Kind::None:
@@ -69,7 +71,7 @@ Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
         backend = platform::LogExchanges(std::move(backend), *log_, os_.onSleep);
     }
     smallPort_ = std::make_unique<platform::TSmallPort>(std::move(backend));
-    base_ = comName == Com1 ? devlink::Com1Base : devlink::Com2Base;
+    base_ = comName == Com1 ? device::Com1Base : device::Com2Base;
 
     errno = 0;
     if (!smallPort_->Open()) {
@@ -91,7 +93,7 @@ void Connection::claim(const std::string& comName, const std::string& device) {
 
 void Connection::requireUnit() {
     const std::optional<std::uint8_t> answer = devlink::ProbeExchange(wire());
-    if (answer != devlink::ProbeAnswer) {
+    if (answer != device::ProbeAnswer) {
         throw Failure(ExitUnit, name_ + ": the unit does not answer the probe (" +
                                     (answer ? "answered " + hex(*answer) : "no reply") + ")");
     }

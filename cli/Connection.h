@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/DemoHardware.h"
 #include "cli/Options.h"
+#include "demo/DemoHardware.h"
 #include "link/Exchanges.h"
 #include "platform/os/SystemOs.h"
 #include "platform/portio/ExchangeLog.h"
@@ -32,7 +32,7 @@ private:
     void claim(const std::string& comName, const std::string& device);
 
     std::unique_ptr<platform::ExchangeLog> log_;
-    std::unique_ptr<app::DemoHardware> demo_;
+    std::unique_ptr<demo::DemoHardware> demo_;
     platform::SystemOs os_;
     std::unique_ptr<platform::TSmallPort> smallPort_;
     std::uint16_t base_ = 0;

@@ -18,7 +18,7 @@ patterns::PatternImage LoadWholePatternFile(const std::string& path) {
         auto file = platform::BinaryFile::openForReading(path);
         length = file.read(bytes.data(), bytes.size());
         file.close();
-    } catch (const platform::EInOutError& error) {
+    } catch (const core::EInOutError& error) {
         throw Failure(ExitFile, path + ": " + error.what());
     }
     if (length != patterns::ImageSize) {
@@ -36,7 +36,7 @@ patterns::PatternImage LoadWholePatternFile(const std::string& path) {
 void SaveWholePatternFile(const std::string& path, const patterns::PatternImage& image) {
     try {
         patterns::SavePatternFile(path, image);
-    } catch (const platform::EInOutError& error) {
+    } catch (const core::EInOutError& error) {
         throw Failure(ExitFile, path + ": " + error.what());
     }
 }

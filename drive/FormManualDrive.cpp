@@ -1,7 +1,7 @@
 #include "app/Unit1.h"
+#include "core/StrToInt.h"
 #include "link/Exchanges.h"
 #include "patterns/CellText.h"
-#include "platform/widgets/StrToInt.h"
 
 namespace {
 constexpr int StopSpeed = 50;
@@ -30,12 +30,12 @@ void TForm1::TrackBar2Change() {
 
 void TForm1::Button3Click() {
     devlink::SendM1SpeedDirect(wire(), Edit1->text().toStdString());
-    TrackBar1->setPosition(platform::StrToInt(Edit1->text().toStdString()));
+    TrackBar1->setPosition(core::StrToInt(Edit1->text().toStdString()));
 }
 
 void TForm1::Button1Click() {
     devlink::SendM2SpeedDirect(wire(), Edit2->text().toStdString());
-    TrackBar2->setPosition(platform::StrToInt(Edit2->text().toStdString()));
+    TrackBar2->setPosition(core::StrToInt(Edit2->text().toStdString()));
 }
 
 void TForm1::Edit1KeyPress(char key) {
@@ -95,7 +95,7 @@ bool TForm1::StringGrid1SelectCell(int, int row) {
 void TForm1::playRowSpeed(platform::TTrackBar* trackBar, int col, int row) {
     const QString text = StringGrid1->cell(col, row);
     if (!text.isEmpty()) {
-        trackBar->setPosition(platform::StrToInt(text.toStdString()));
+        trackBar->setPosition(core::StrToInt(text.toStdString()));
     }
 }
 

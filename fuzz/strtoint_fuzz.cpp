@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/widgets/Errors.h"
-#include "platform/widgets/StrToInt.h"
+#include "core/Errors.h"
+#include "core/StrToInt.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<int> actual;
     std::string message;
     try {
-        actual = platform::StrToInt(text);
-    } catch (const platform::EConvertError& error) {
+        actual = core::StrToInt(text);
+    } catch (const core::EConvertError& error) {
         message = error.what();
     }
 

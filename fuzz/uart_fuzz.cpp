@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
+#include "device/Uart16550.h"
 #include "sim/LaserUnit.h"
 #include "sim/SimulatedComPort.h"
-#include "sim/Uart16550.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ void require(bool ok, const char* what) {
     }
 }
 
-void checkUart(sim::Uart16550& uart) {
-    const std::size_t capacity = uart.fifoEnabled() ? sim::Uart16550::FifoSize : 1;
+void checkUart(device::Uart16550& uart) {
+    const std::size_t capacity = uart.fifoEnabled() ? device::Uart16550::FifoSize : 1;
     require(uart.rxCount() <= capacity, "RX holds more than it can");
     require(uart.txCount() <= capacity, "TX holds more than it can");
     const std::uint8_t fifoBits = uart.read(RegIir) & IirFifoBits;
@@ -38,7 +38,7 @@ void checkUart(sim::Uart16550& uart) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    platform::VirtualClock clock;
+    core::VirtualClock clock;
     sim::LaserUnit unit;
     sim::SimulatedComPort port(clock, &unit);
 

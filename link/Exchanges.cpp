@@ -2,27 +2,22 @@
 
 #include <algorithm>
 
+#include "core/StrToInt.h"
+#include "device/Uart16550Registers.h"
+#include "device/UnitProtocol.h"
 #include "link/PortBytes.h"
 #include "link/Uart.h"
-#include "platform/widgets/StrToInt.h"
 
 namespace devlink {
 
 namespace {
 
-constexpr int CmdProbe = 0x45;      // "E"
-constexpr int CmdM1Speed = 0x50;    // "P"
-constexpr int CmdM2Speed = 0x70;    // "p"
-constexpr int CmdLock = 0x41;       // "A"
-constexpr int CmdUnlock = 0x61;     // "a"
-constexpr int CmdReadByte = 0x52;   // "R"
-constexpr int CmdWriteByte = 0x57;  // "W"
-constexpr int DirectMarker = 0x20;  // third byte of a typed speed
-constexpr int LowestSpeed = 0;      // the sliders' range; 50 is stop
+using namespace device;
+constexpr int LowestSpeed = 0;  // the sliders' range; 50 is stop
 constexpr int HighestSpeed = 99;
-// The unit drops a half frame only after 50 ms without a byte; any byte before that would
+// The unit drops a half frame only after its timeout without a byte; any byte before that would
 // complete the Enter frame as a frame of another meaning.
-constexpr unsigned EntryQuietMs = 60;
+constexpr unsigned EntryQuietMs = HalfFrameTimeoutMs + 10;
 
 void send(const Wire& wire, int value) {
     WritePortByte(wire.smallPort, wire.base, value);
@@ -66,7 +61,8 @@ private:
 std::optional<std::uint8_t> awaitReply(const Wire& wire) {
     const std::int64_t deadline = wire.os.monotonicNs() + std::int64_t{ReplyTimeoutMs} * 1'000'000;
     for (;;) {
-        const bool ready = (ReadPortByte(wire.smallPort, wire.base + RegLsr) & LsrDataReady) != 0;
+        const bool ready = (ReadPortByte(wire.smallPort, wire.base + device::uart::RegLsr) &
+                            device::uart::LsrDataReady) != 0;
         if (ready || wire.os.monotonicNs() >= deadline) {
             const std::uint8_t byte = ReadPortByte(wire.smallPort, wire.base);
             return ready ? std::optional{byte} : std::nullopt;
@@ -84,7 +80,7 @@ std::optional<std::uint8_t> readReply(const Wire& wire) {
 // Converted before anything goes out: a lone command byte would run into the next frame.
 // Limited as the slider limits it, so the unit gets the speed the slider then shows.
 int typedSpeed(const std::string& text) {
-    return std::clamp(platform::StrToInt(text), LowestSpeed, HighestSpeed);
+    return std::clamp(core::StrToInt(text), LowestSpeed, HighestSpeed);
 }
 
 void sendDirect(const Wire& wire, int command, const std::string& text) {
@@ -94,7 +90,7 @@ void sendDirect(const Wire& wire, int command, const std::string& text) {
     pause(wire, 10);
     send(wire, value);
     pause(wire, 10);
-    send(wire, DirectMarker);
+    send(wire, TypedSpeedMarker);
     pause(wire, 10);
 }
 

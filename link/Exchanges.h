@@ -16,14 +16,12 @@ struct Wire {
     std::uint16_t base;
 };
 
-inline constexpr std::uint8_t ProbeAnswer = 0x4F;  // "O"
-
 // How long a reply may take after the frame's pauses: the 8250 driver hands a lone byte over
 // only after the UART's receive timeout, a USB adapter after its latency timer (16 ms).
 inline constexpr unsigned ReplyTimeoutMs = 50;
 
 // The reply byte, or nullopt when none arrived in time; the unit is there when it is
-// ProbeAnswer.
+// device::ProbeAnswer.
 std::optional<std::uint8_t> ProbeExchange(const Wire& wire);
 
 void SendM1Speed(const Wire& wire, int value);

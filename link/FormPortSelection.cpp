@@ -1,6 +1,7 @@
 #include <QSignalBlocker>
 
 #include "app/Unit1.h"
+#include "device/ComPorts.h"
 #include "link/PortList.h"
 #include "link/Uart.h"
 #include "platform/widgets/Colors.h"
@@ -26,7 +27,7 @@ void TForm1::ComboBox1Change() {
     os_.releaseComDevice(ComHandle);
     const QString text = ComboBox1->currentText();
     const bool com2 = text == "COM2";
-    PortBase = com2 ? devlink::Com2Base : devlink::Com1Base;
+    PortBase = com2 ? device::Com2Base : device::Com1Base;
     ComDeviceName = com2 ? "COM2:" : "COM1:";
     claimLost_ = false;
     // Another listed device is claimed in COM1's place, so that choosing it reaches it.

@@ -7,7 +7,7 @@
 namespace patterns {
 
 // A pattern file is the 128 bytes of the image, byte 0 first, nothing else. Both throw
-// platform::EInOutError.
+// core::EInOutError.
 
 // Replaces the file with the image; after an error the old file is as it was.
 void SavePatternFile(const std::string& path, const PatternImage& image);

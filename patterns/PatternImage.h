@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/UnitProtocol.h"
+
 namespace patterns {
 
-inline constexpr std::size_t PatternCount = 64;
-inline constexpr std::size_t ImageSize = 2 * PatternCount;
+inline constexpr std::size_t PatternCount = device::PatternCount;
+inline constexpr std::size_t ImageSize = device::EepromSize;
 
 // Byte r is the M1 speed of pattern r, byte 64 + r its M2 speed; the unit's EEPROM and the
 // pattern files use the same layout.

@@ -6,6 +6,6 @@ bash scripts/install-deps.sh
 TARGET=zentrova-demo bash scripts/build.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: starting the demo on a virtual X display (xvfb-run)." >&2
-    exec xvfb-run -a -s "-screen 0 1024x768x24" build/app/zentrova-demo
+    exec xvfb-run -a -s "-screen 0 1024x768x24" build/demo/zentrova-demo
 fi
-exec build/app/zentrova-demo
+exec build/demo/zentrova-demo

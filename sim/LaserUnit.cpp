@@ -2,22 +2,13 @@
 
 #include <utility>
 
+#include "device/UnitProtocol.h"
+
 namespace sim {
 
 namespace {
 
-constexpr std::uint8_t CmdProbe = 0x45;      // "E"
-constexpr std::uint8_t CmdM1Speed = 0x50;    // "P"
-constexpr std::uint8_t CmdM2Speed = 0x70;    // "p"
-constexpr std::uint8_t CmdLock = 0x41;       // "A"
-constexpr std::uint8_t CmdUnlock = 0x61;     // "a"
-constexpr std::uint8_t CmdReadByte = 0x52;   // "R"
-constexpr std::uint8_t CmdWriteByte = 0x57;  // "W"
-
-constexpr std::uint8_t ProbeAnswer = 0x4F;       // "O"
-constexpr std::uint8_t TypedSpeedMarker = 0x20;  // closes a speed typed by the operator
-
-constexpr std::size_t FrameLength = 3;
+using namespace device;
 
 bool isCommand(std::uint8_t byte) {
     switch (byte) {

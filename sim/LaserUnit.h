@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "device/UnitProtocol.h"
+
 namespace sim {
 
 // A frame as the unit saw it, for logs and tests.
@@ -28,8 +30,9 @@ std::string toString(FrameRecord::Outcome outcome);
 // The laser unit's firmware: 3-byte frames in, single bytes out, 128 bytes of EEPROM.
 class LaserUnit {
 public:
-    static constexpr std::size_t EepromSize = 128;
-    static constexpr std::int64_t HalfFrameTimeoutNs = 50'000'000;
+    static constexpr std::size_t EepromSize = device::EepromSize;
+    static constexpr std::int64_t HalfFrameTimeoutNs =
+        std::int64_t{device::HalfFrameTimeoutMs} * 1'000'000;
 
     struct Faults {
         bool silent = false;                           // takes nothing in, answers nothing

@@ -14,7 +14,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
+#include "sim/FrameLog.h"
+#include "sim/PseudoTerminal.h"
 
 namespace sim {
 
@@ -95,21 +97,12 @@ PtyUnit::~PtyUnit() {
 }
 
 void PtyUnit::openTerminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0) {
-        fail("posix_openpt");
+    PseudoTerminalMaster terminal = OpenPseudoTerminal(O_NONBLOCK);
+    if (terminal.master < 0) {
+        throw std::runtime_error(terminal.failure);
     }
-    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-        fail("grantpt/unlockpt");
-    }
-    std::array<char, 128> name{};
-    if (const int error = ::ptsname_r(master_, name.data(), name.size()); error != 0) {
-        fail("ptsname_r", error);
-    }
-    terminal_ = name.data();
-    if (::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK) != 0) {
-        fail("fcntl " + terminal_);
-    }
+    master_ = terminal.master;
+    terminal_ = std::move(terminal.path);
 
     // Holding the slave open keeps the master from hanging up whenever the program closes its
     // end between runs.
@@ -185,7 +178,7 @@ void PtyUnit::run() {
         {
             std::lock_guard lock(mutex_);
             master = master_;
-            wait = waitFor(platform::SteadyClock().nowNs());
+            wait = waitFor(core::SteadyClock().nowNs());
         }
         if (master < 0) {
             return;
@@ -204,7 +197,7 @@ void PtyUnit::run() {
             if (master_ < 0) {
                 return;
             }
-            const std::int64_t now = platform::SteadyClock().nowNs();
+            const std::int64_t now = core::SteadyClock().nowNs();
             deliverDue(now);
             if (ready == 0) {
                 unit_.idle(now);
@@ -276,7 +269,7 @@ bool PtyUnit::readTerminal() {
     for (;;) {
         const ssize_t count = ::read(master_, buffer.data(), buffer.size());
         if (count > 0) {
-            const std::int64_t now = platform::SteadyClock().nowNs();
+            const std::int64_t now = core::SteadyClock().nowNs();
             noteLineSettings();
             for (ssize_t i = 0; i < count; ++i) {
                 unit_.receive(buffer[std::size_t(i)], now);
@@ -345,25 +338,6 @@ std::string PtyUnit::lineSettings() const {
 void PtyUnit::setLatencyTimerNs(std::int64_t ns) {
     std::lock_guard lock(mutex_);
     latencyTimerNs_ = ns;
-}
-
-std::string FormatFrame(const FrameRecord& frame, std::int64_t originNs) {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.6f s ", double(frame.startNs - originNs) / 1e9);
-    std::string line = text.data();
-    for (std::uint8_t byte : frame.bytes) {
-        std::snprintf(text.data(), text.size(), " %02X", unsigned{byte});
-        line += text.data();
-    }
-    if (!frame.gapsNs.empty()) {
-        line += "  gaps";
-        for (std::int64_t gap : frame.gapsNs) {
-            std::snprintf(text.data(), text.size(), " %.2f", double(gap) / 1e6);
-            line += text.data();
-        }
-        line += " ms";
-    }
-    return line + "  " + toString(frame.outcome);
 }
 
 }  // namespace sim

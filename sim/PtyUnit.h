@@ -92,8 +92,4 @@ private:
     std::optional<std::int64_t> heldUntilNs_;  // the adapter's latency timer is running
 };
 
-// "12.345678 s  45 00 00  gaps 5.08 5.07 ms  executed": a frame as the unit's log shows it,
-// with its time since `originNs`.
-std::string FormatFrame(const FrameRecord& frame, std::int64_t originNs);
-
 }  // namespace sim

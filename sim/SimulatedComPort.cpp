@@ -6,11 +6,12 @@ namespace sim {
 
 namespace {
 
-const Uart16550::LineSettings UnitSettings{SimulatedComPort::UnitBaud, 8, false, 1};
+const device::Uart16550::LineSettings UnitSettings{SimulatedComPort::UnitBaud, 8,
+                                                   device::Uart16550::Parity::None, 1};
 
 }  // namespace
 
-SimulatedComPort::SimulatedComPort(const platform::Clock& clock, LaserUnit* unit)
+SimulatedComPort::SimulatedComPort(const core::Clock& clock, LaserUnit* unit)
     : clock_(clock), unit_(unit) {
     if (unit_) {
         unit_->send = [this](std::uint8_t byte, std::int64_t atNs) { sendFromUnit(byte, atNs); };
@@ -54,7 +55,7 @@ void SimulatedComPort::advance() {
     }
 }
 
-std::int64_t SimulatedComPort::characterTimeNs(const Uart16550::LineSettings& settings) {
+std::int64_t SimulatedComPort::characterTimeNs(const device::Uart16550::LineSettings& settings) {
     if (settings.baud == 0) {
         return 0;
     }

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
+#include "device/Uart16550.h"
 #include "sim/LaserUnit.h"
-#include "sim/Uart16550.h"
 
 namespace sim {
 
@@ -17,7 +17,7 @@ class SimulatedComPort {
 public:
     static constexpr unsigned UnitBaud = 4800;
 
-    SimulatedComPort(const platform::Clock& clock, LaserUnit* unit);
+    SimulatedComPort(const core::Clock& clock, LaserUnit* unit);
     ~SimulatedComPort();
     SimulatedComPort(const SimulatedComPort&) = delete;
     SimulatedComPort& operator=(const SimulatedComPort&) = delete;
@@ -28,13 +28,13 @@ public:
     // Brings the line and the unit up to the clock's present.
     void advance();
 
-    Uart16550& uart() { return uart_; }
+    device::Uart16550& uart() { return uart_; }
     LaserUnit* unit() { return unit_; }
     // Bytes lost because the UART's line format did not match the unit's.
     unsigned garbledBytes() const { return garbled_; }
 
     // Time one character takes at the given settings.
-    static std::int64_t characterTimeNs(const Uart16550::LineSettings& settings);
+    static std::int64_t characterTimeNs(const device::Uart16550::LineSettings& settings);
 
 private:
     struct Arrival {
@@ -46,13 +46,13 @@ private:
     void deliverReply();
     void sendFromUnit(std::uint8_t byte, std::int64_t atNs);
 
-    const platform::Clock& clock_;
+    const core::Clock& clock_;
     LaserUnit* unit_;
-    Uart16550 uart_;
+    device::Uart16550 uart_;
     bool transmitting_ = false;
     std::uint8_t shifting_ = 0;
     std::int64_t shiftEndNs_ = 0;
-    Uart16550::LineSettings shiftSettings_;
+    device::Uart16550::LineSettings shiftSettings_;
     std::int64_t unitTxFreeNs_ = 0;
     std::deque<Arrival> toUart_;
     unsigned garbled_ = 0;

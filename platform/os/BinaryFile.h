@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/widgets/Errors.h"
+#include "core/Errors.h"
 
 namespace platform {
 
@@ -55,6 +55,6 @@ private:
 };
 
 // The error for a system error number, as file operations raise it.
-EInOutError fileError(int systemError);
+core::EInOutError fileError(int systemError);
 
 }  // namespace platform

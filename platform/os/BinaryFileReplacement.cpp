@@ -69,7 +69,7 @@ BinaryFile createUnique(const std::string& folder, mode_t mode, std::string& nam
             BinaryFile file = BinaryFile::createNew(candidate, mode);
             name = candidate;
             return file;
-        } catch (const EInOutError& error) {
+        } catch (const core::EInOutError& error) {
             if (error.errorCode() != EEXIST) {
                 throw;
             }
@@ -84,7 +84,7 @@ BinaryFile createTemporary(const std::string& folder, std::string& name,
     if (existing) {
         try {
             file.setPermissions(*existing);
-        } catch (const EInOutError&) {
+        } catch (const core::EInOutError&) {
             ::unlink(name.c_str());
             throw;
         }

@@ -34,7 +34,7 @@ BinaryFile createUnique(const std::string& folder, std::string& name) {
             BinaryFile file = BinaryFile::createNew(candidate, 0666);
             name = candidate;
             return file;
-        } catch (const EInOutError& error) {
+        } catch (const core::EInOutError& error) {
             if (error.errorCode() != EEXIST) {
                 throw;
             }
@@ -69,7 +69,7 @@ void BinaryFileReplacement::commit() {
         if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
             throw fileError(EACCES);
         }
-        throw EInOutError(static_cast<int>(error), SystemErrorText(error));
+        throw core::EInOutError(static_cast<int>(error), SystemErrorText(error));
     }
     committed_ = true;
 }

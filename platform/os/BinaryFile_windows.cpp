@@ -26,7 +26,7 @@ int openOrThrow(const std::string& path, int flags, int mode = 0) {
 
 }  // namespace
 
-EInOutError fileError(int systemError) {
+core::EInOutError fileError(int systemError) {
     switch (systemError) {
         case ENOENT:
             return {FileNotFound, "File not found"};
@@ -108,7 +108,7 @@ void BinaryFile::write(const std::uint8_t* data, std::size_t size) {
             throw fileError(errno);
         }
         if (n == 0) {
-            throw EInOutError(0, "Disk write error: the file was not written completely");
+            throw core::EInOutError(0, "Disk write error: the file was not written completely");
         }
         done += std::size_t(n);
     }

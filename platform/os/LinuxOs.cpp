@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
 #include "platform/os/SystemSerialPortMap.h"
 
 namespace platform {
@@ -186,7 +186,7 @@ void LinuxOs::Sleep(unsigned ms) {
 }
 
 std::int64_t LinuxOs::monotonicNs() {
-    return SteadyClock().nowNs();
+    return core::SteadyClock().nowNs();
 }
 
 bool LinuxOs::enterRealtime() {

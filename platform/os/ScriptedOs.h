@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
 #include "platform/os/Os.h"
 
 namespace platform {
@@ -51,7 +51,7 @@ public:
     std::vector<unsigned> sleeps;
     int serialPortMapCloses = 0;
 
-    VirtualClock clock;
+    core::VirtualClock clock;
     // Called after each Sleep has advanced the clock.
     std::function<void(unsigned ms)> onSleep;
 

@@ -2,12 +2,14 @@
 
 #include "platform/portio/DirectPortBackend.h"
 
+#include "device/ComPorts.h"
+
 namespace platform {
 
 namespace {
-constexpr unsigned long Com1Base = 0x3F8;
-constexpr unsigned long Com2Base = 0x2F8;
-constexpr unsigned long UartPorts = 8;
+using device::Com1Base;
+using device::Com2Base;
+constexpr unsigned long UartPorts = device::UartRegisterCount;
 
 // Only the two COM ranges are granted; touching anything else would fault the process.
 bool granted(std::uint16_t port) {

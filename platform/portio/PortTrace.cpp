@@ -3,15 +3,17 @@
 #include <cstdio>
 #include <utility>
 
+#include "device/ComPorts.h"
+#include "device/Uart16550Registers.h"
+
 namespace platform {
 
 namespace {
 
-// 16550 register offsets and the line status bit the trace needs to tell an empty read.
-constexpr std::uint16_t UartSpan = 8;
-constexpr std::uint16_t OffsetData = 0;
-constexpr std::uint16_t OffsetLsr = 5;
-constexpr std::uint8_t LsrDataReady = 0x01;
+using device::uart::LsrDataReady;
+constexpr std::uint16_t UartSpan = device::UartRegisterCount;
+constexpr std::uint16_t OffsetData = device::uart::RegData;
+constexpr std::uint16_t OffsetLsr = device::uart::RegLsr;
 
 std::string access(char kind, std::uint16_t port, std::uint8_t value) {
     char text[16];

@@ -9,21 +9,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "device/ComPorts.h"
+
 namespace platform {
 
 namespace {
 
-constexpr unsigned RegData = 0;
-constexpr unsigned RegFifo = 2;
-constexpr unsigned RegLcr = 3;
-constexpr unsigned RegMcr = 4;
-constexpr unsigned RegLsr = 5;
-
-constexpr std::uint8_t LcrDivisorLatch = 0x80;
-constexpr std::uint8_t FcrClearReceive = 0x02;
-constexpr std::uint8_t FcrClearTransmit = 0x04;
-constexpr std::uint8_t McrDtr = 0x01;
-constexpr std::uint8_t McrRts = 0x02;
+using namespace device::uart;
 
 speed_t speedFor(unsigned baud) {
     static constexpr std::pair<unsigned, speed_t> speeds[] = {
@@ -52,14 +44,50 @@ tcflag_t characterSize(unsigned dataBits) {
     }
 }
 
+tcflag_t parityFlags(device::Uart16550::Parity parity) {
+    using Parity = device::Uart16550::Parity;
+    switch (parity) {
+        case Parity::None:
+            return 0;
+        case Parity::Odd:
+            return PARENB | PARODD;
+        case Parity::Even:
+            return PARENB;
+        case Parity::Mark:
+            return PARENB | CMSPAR | PARODD;
+        case Parity::Space:
+            return PARENB | CMSPAR;
+    }
+    return 0;
+}
+
 }  // namespace
 
 SerialDriverBackend::SerialDriverBackend(ClaimedDevices& claims)
-    : claims_(claims), coms_{Com{0x3F8, "COM1:", {}, 0}, Com{0x2F8, "COM2:", {}, 0}} {}
+    : claims_(claims),
+      coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {
+    for (Com& com : coms_) {
+        com.uart.onLineChange = [this, &com](const device::Uart16550::LineSettings& line) {
+            if (com.fd >= 0) {
+                setLine(com.fd, line);
+            }
+        };
+        com.uart.onFifoClear = [this, &com](bool receive, bool transmit) {
+            if (com.fd >= 0) {
+                clearFifos(com.fd, receive, transmit);
+            }
+        };
+        com.uart.onModemControl = [this, &com](std::uint8_t mcr) {
+            if (com.fd >= 0) {
+                setModemLines(com.fd, mcr);
+            }
+        };
+    }
+}
 
 SerialDriverBackend::Com* SerialDriverBackend::find(std::uint16_t port, unsigned& offset) {
     for (Com& com : coms_) {
-        if (port >= com.base && port < com.base + 8) {
+        if (port >= com.base && port < com.base + device::UartRegisterCount) {
             offset = port - com.base;
             return &com;
         }
@@ -88,7 +116,7 @@ std::uint8_t SerialDriverBackend::readByte(std::uint16_t port) {
     if (fd < 0) {
         return 0;
     }
-    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    const bool latched = (com->uart.lcr() & LcrDlab) != 0;
     if ((offset == RegData && !latched) || offset == RegLsr) {
         takeReceived(*com, fd);
     }
@@ -101,39 +129,21 @@ void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
     if (com == nullptr) {
         return;
     }
-    const int fd = device(*com);
-    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    com->fd = device(*com);
     com->uart.write(offset, value);
-
-    if (offset == RegData && !latched) {
-        while (const auto byte = com->uart.takeTransmit()) {
-            // A full or vanished device loses the byte, as a full transmit FIFO would.
-            if (fd >= 0 && ::write(fd, &*byte, 1) != 1) {
-                noteFailure(*com, errno);
-                break;
-            }
+    while (const auto byte = com->uart.takeTransmit()) {
+        // A full or vanished device loses the byte, as a full transmit FIFO would.
+        if (com->fd >= 0 && ::write(com->fd, &*byte, 1) != 1) {
+            noteFailure(*com, errno);
+            break;
         }
     }
-    if (fd < 0) {
-        return;
-    }
-    if (offset == RegFifo) {
-        if ((value & FcrClearReceive) != 0) {
-            tcflush(fd, TCIFLUSH);
-        }
-        if ((value & FcrClearTransmit) != 0) {
-            tcflush(fd, TCOFLUSH);
-        }
-    } else if (offset == RegLcr && (value & LcrDivisorLatch) == 0) {
-        setLine(*com, fd);
-    } else if (offset == RegMcr) {
-        setModemLines(*com, fd);
-    }
+    com->fd = -1;
 }
 
 void SerialDriverBackend::takeReceived(Com& com, int fd) {
-    std::uint8_t buffer[sim::Uart16550::FifoSize];
-    const std::size_t room = sim::Uart16550::FifoSize - com.uart.rxCount();
+    std::uint8_t buffer[device::Uart16550::FifoSize];
+    const std::size_t room = device::Uart16550::FifoSize - com.uart.rxCount();
     if (room == 0) {
         return;
     }
@@ -164,22 +174,21 @@ void SerialDriverBackend::noteFailure(const Com& com, int error) {
     }
 }
 
-void SerialDriverBackend::setLine(const Com& com, int fd) {
-    const sim::Uart16550::LineSettings line = com.uart.lineSettings();
+bool SerialDriverBackend::checked(int result, const char* operation) {
+    if (result != 0) {
+        lastFailure_ = DeviceCallFailure{operation, errno};
+    }
+    return result == 0;
+}
+
+void SerialDriverBackend::setLine(int fd, const device::Uart16550::LineSettings& line) {
     termios tio{};
-    if (tcgetattr(fd, &tio) != 0) {
+    if (!checked(tcgetattr(fd, &tio), "tcgetattr")) {
         return;
     }
     cfmakeraw(&tio);
-    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    tio.c_cflag |= CLOCAL | CREAD | characterSize(line.dataBits);
-    if (line.parity) {
-        tio.c_cflag |= PARENB;
-        // LCR bit 4 selects even parity.
-        if ((com.uart.lcr() & 0x10) == 0) {
-            tio.c_cflag |= PARODD;
-        }
-    }
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD | characterSize(line.dataBits) | parityFlags(line.parity);
     if (line.stopBits == 2) {
         tio.c_cflag |= CSTOPB;
     }
@@ -190,7 +199,16 @@ void SerialDriverBackend::setLine(const Com& com, int fd) {
     }
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &tio);
+    checked(tcsetattr(fd, TCSANOW, &tio), "tcsetattr");
+}
+
+void SerialDriverBackend::clearFifos(int fd, bool receive, bool transmit) {
+    if (receive) {
+        checked(tcflush(fd, TCIFLUSH), "tcflush");
+    }
+    if (transmit) {
+        checked(tcflush(fd, TCOFLUSH), "tcflush");
+    }
 }
 
 void SerialDriverBackend::requestLowLatency(int fd) {
@@ -198,22 +216,23 @@ void SerialDriverBackend::requestLowLatency(int fd) {
     // it for its 16 ms latency timer. Pseudo-terminals and many drivers refuse; replies then
     // come later, which the exchanges wait for.
     serial_struct serial{};
-    if (ioctl(fd, TIOCGSERIAL, &serial) == 0 && (serial.flags & ASYNC_LOW_LATENCY) == 0) {
+    if (checked(ioctl(fd, TIOCGSERIAL, &serial), "TIOCGSERIAL") &&
+        (serial.flags & ASYNC_LOW_LATENCY) == 0) {
         serial.flags |= ASYNC_LOW_LATENCY;
-        ioctl(fd, TIOCSSERIAL, &serial);
+        checked(ioctl(fd, TIOCSSERIAL, &serial), "TIOCSSERIAL");
     }
 }
 
-void SerialDriverBackend::setModemLines(const Com& com, int fd) {
+void SerialDriverBackend::setModemLines(int fd, std::uint8_t mcr) {
     // Pseudo-terminals have no modem lines; their refusal changes nothing.
     int lines = 0;
-    if (ioctl(fd, TIOCMGET, &lines) != 0) {
+    if (!checked(ioctl(fd, TIOCMGET, &lines), "TIOCMGET")) {
         return;
     }
     lines &= ~(TIOCM_DTR | TIOCM_RTS);
-    lines |= (com.uart.mcr() & McrDtr) != 0 ? TIOCM_DTR : 0;
-    lines |= (com.uart.mcr() & McrRts) != 0 ? TIOCM_RTS : 0;
-    ioctl(fd, TIOCMSET, &lines);
+    lines |= (mcr & McrDtr) != 0 ? TIOCM_DTR : 0;
+    lines |= (mcr & McrRts) != 0 ? TIOCM_RTS : 0;
+    checked(ioctl(fd, TIOCMSET, &lines), "TIOCMSET");
 }
 
 }  // namespace platform

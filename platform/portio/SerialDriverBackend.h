@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "device/Uart16550.h"
 #include "platform/os/ClaimedDevices.h"
 #include "platform/portio/PortBackend.h"
-#include "sim/Uart16550.h"
 
 namespace platform {
 
@@ -19,19 +20,34 @@ namespace platform {
 // device has gone away, writes go nowhere and reads give 0.
 class SerialDriverBackend final : public PortBackend {
 public:
+    // A call on the device that the system refused: the call's name and the system's error.
+    struct DeviceCallFailure {
+        std::string operation;
+        int error = 0;
+        bool operator==(const DeviceCallFailure&) const = default;
+    };
+
     explicit SerialDriverBackend(ClaimedDevices& claims);
+    SerialDriverBackend(const SerialDriverBackend&) = delete;
+    SerialDriverBackend& operator=(const SerialDriverBackend&) = delete;
 
     bool open() override { return true; }
     void close() override {}
     std::uint8_t readByte(std::uint16_t port) override;
     void writeByte(std::uint16_t port, std::uint8_t value) override;
 
+    // The last refused call on any device, for the trace and the status panel. Pseudo-terminals
+    // and many drivers refuse low latency and the modem lines; those refusals change nothing
+    // but are kept all the same.
+    const std::optional<DeviceCallFailure>& lastFailure() const { return lastFailure_; }
+
 private:
     struct Com {
         std::uint16_t base;
         std::string name;
-        sim::Uart16550 uart;
+        device::Uart16550 uart;
         std::uint64_t claim = 0;
+        int fd = -1;  // the device during the current register write
     };
     Com* find(std::uint16_t port, unsigned& offset);
     // The claimed device's descriptor, or -1.
@@ -40,11 +56,15 @@ private:
     void takeReceived(Com& com, int fd);
     // Tells the claim's owner when a failure means the device has gone away.
     void noteFailure(const Com& com, int error);
-    void setLine(const Com& com, int fd);
-    void setModemLines(const Com& com, int fd);
+    void setLine(int fd, const device::Uart16550::LineSettings& line);
+    void clearFifos(int fd, bool receive, bool transmit);
+    void setModemLines(int fd, std::uint8_t mcr);
+    // Keeps the failure of a call that returned `result`; true when it succeeded.
+    bool checked(int result, const char* operation);
 
     ClaimedDevices& claims_;
     std::array<Com, 2> coms_;
+    std::optional<DeviceCallFailure> lastFailure_;
 };
 
 }  // namespace platform

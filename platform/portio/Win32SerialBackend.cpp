@@ -2,22 +2,13 @@
 
 #include <windows.h>
 
+#include "device/ComPorts.h"
+
 namespace platform {
 
 namespace {
 
-constexpr unsigned RegData = 0;
-constexpr unsigned RegFifo = 2;
-constexpr unsigned RegLcr = 3;
-constexpr unsigned RegMcr = 4;
-constexpr unsigned RegLsr = 5;
-
-constexpr std::uint8_t LcrDivisorLatch = 0x80;
-constexpr std::uint8_t LcrEvenParity = 0x10;
-constexpr std::uint8_t FcrClearReceive = 0x02;
-constexpr std::uint8_t FcrClearTransmit = 0x04;
-constexpr std::uint8_t McrDtr = 0x01;
-constexpr std::uint8_t McrRts = 0x02;
+using namespace device::uart;
 
 // Every read returns at once with what the driver holds, nothing included.
 void readWithoutWaiting(HANDLE handle) {
@@ -26,14 +17,50 @@ void readWithoutWaiting(HANDLE handle) {
     SetCommTimeouts(handle, &timeouts);
 }
 
+BYTE parityFor(device::Uart16550::Parity parity) {
+    using Parity = device::Uart16550::Parity;
+    switch (parity) {
+        case Parity::None:
+            return NOPARITY;
+        case Parity::Odd:
+            return ODDPARITY;
+        case Parity::Even:
+            return EVENPARITY;
+        case Parity::Mark:
+            return MARKPARITY;
+        case Parity::Space:
+            return SPACEPARITY;
+    }
+    return NOPARITY;
+}
+
 }  // namespace
 
 Win32SerialBackend::Win32SerialBackend(WindowsOs& os)
-    : os_(os), coms_{Com{0x3F8, "COM1:", {}, 0}, Com{0x2F8, "COM2:", {}, 0}} {}
+    : os_(os), coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {
+    for (Com& com : coms_) {
+        com.uart.onLineChange = [this, &com](const device::Uart16550::LineSettings& line) {
+            if (com.handle != nullptr) {
+                setLine(com.handle, line, com.uart.mcr());
+            }
+        };
+        com.uart.onFifoClear = [&com](bool receive, bool transmit) {
+            if (com.handle != nullptr) {
+                PurgeComm(com.handle,
+                          (receive ? PURGE_RXCLEAR : 0u) | (transmit ? PURGE_TXCLEAR : 0u));
+            }
+        };
+        com.uart.onModemControl = [this, &com](std::uint8_t mcr) {
+            if (com.handle != nullptr) {
+                setModemLines(com.handle, mcr);
+            }
+        };
+    }
+}
 
 Win32SerialBackend::Com* Win32SerialBackend::find(std::uint16_t port, unsigned& offset) {
     for (Com& com : coms_) {
-        if (port >= com.base && port < com.base + 8) {
+        if (port >= com.base && port < com.base + device::UartRegisterCount) {
             offset = port - com.base;
             return &com;
         }
@@ -61,7 +88,7 @@ std::uint8_t Win32SerialBackend::readByte(std::uint16_t port) {
     if (handle == nullptr) {
         return 0;
     }
-    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    const bool latched = (com->uart.lcr() & LcrDlab) != 0;
     if ((offset == RegData && !latched) || offset == RegLsr) {
         takeReceived(*com, handle);
     }
@@ -74,40 +101,22 @@ void Win32SerialBackend::writeByte(std::uint16_t port, std::uint8_t value) {
     if (com == nullptr) {
         return;
     }
-    void* handle = device(*com);
-    const bool latched = (com->uart.lcr() & LcrDivisorLatch) != 0;
+    com->handle = device(*com);
     com->uart.write(offset, value);
-
-    if (offset == RegData && !latched) {
-        while (const auto byte = com->uart.takeTransmit()) {
-            DWORD written = 0;
-            // A full or vanished device loses the byte, as a full transmit FIFO would.
-            if (handle != nullptr &&
-                (!WriteFile(handle, &*byte, 1, &written, nullptr) || written != 1)) {
-                noteFailure(*com, GetLastError());
-                break;
-            }
+    while (const auto byte = com->uart.takeTransmit()) {
+        DWORD written = 0;
+        // A full or vanished device loses the byte, as a full transmit FIFO would.
+        if (com->handle != nullptr &&
+            (!WriteFile(com->handle, &*byte, 1, &written, nullptr) || written != 1)) {
+            noteFailure(*com, GetLastError());
+            break;
         }
     }
-    if (handle == nullptr) {
-        return;
-    }
-    if (offset == RegFifo) {
-        DWORD purge = 0;
-        purge |= (value & FcrClearReceive) != 0 ? PURGE_RXCLEAR : 0;
-        purge |= (value & FcrClearTransmit) != 0 ? PURGE_TXCLEAR : 0;
-        if (purge != 0) {
-            PurgeComm(handle, purge);
-        }
-    } else if (offset == RegLcr && (value & LcrDivisorLatch) == 0) {
-        setLine(*com, handle);
-    } else if (offset == RegMcr) {
-        setModemLines(*com, handle);
-    }
+    com->handle = nullptr;
 }
 
 void Win32SerialBackend::takeReceived(Com& com, void* handle) {
-    const std::size_t room = sim::Uart16550::FifoSize - com.uart.rxCount();
+    const std::size_t room = FifoSize - com.uart.rxCount();
     if (room == 0) {
         return;
     }
@@ -120,7 +129,7 @@ void Win32SerialBackend::takeReceived(Com& com, void* handle) {
     if (status.cbInQue == 0) {
         return;
     }
-    std::uint8_t buffer[sim::Uart16550::FifoSize];
+    std::uint8_t buffer[FifoSize];
     DWORD n = 0;
     if (!ReadFile(handle, buffer, static_cast<DWORD>(room), &n, nullptr)) {
         noteFailure(com, GetLastError());
@@ -139,8 +148,8 @@ void Win32SerialBackend::noteFailure(const Com& com, unsigned long error) {
     }
 }
 
-void Win32SerialBackend::setLine(const Com& com, void* handle) {
-    const sim::Uart16550::LineSettings line = com.uart.lineSettings();
+void Win32SerialBackend::setLine(void* handle, const device::Uart16550::LineSettings& line,
+                                 std::uint8_t mcr) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(handle, &dcb)) {
@@ -152,10 +161,8 @@ void Win32SerialBackend::setLine(const Com& com, void* handle) {
     }
     dcb.fBinary = TRUE;
     dcb.ByteSize = static_cast<BYTE>(line.dataBits);
-    dcb.fParity = line.parity ? TRUE : FALSE;
-    dcb.Parity = !line.parity                            ? NOPARITY
-                 : (com.uart.lcr() & LcrEvenParity) != 0 ? EVENPARITY
-                                                         : ODDPARITY;
+    dcb.fParity = line.parity == device::Uart16550::Parity::None ? FALSE : TRUE;
+    dcb.Parity = parityFor(line.parity);
     dcb.StopBits = line.stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
     // Raw bytes, no handshake: the modem lines follow MCR alone.
     dcb.fOutxCtsFlow = FALSE;
@@ -166,16 +173,16 @@ void Win32SerialBackend::setLine(const Com& com, void* handle) {
     dcb.fErrorChar = FALSE;
     dcb.fNull = FALSE;
     dcb.fAbortOnError = FALSE;
-    dcb.fDtrControl = (com.uart.mcr() & McrDtr) != 0 ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
-    dcb.fRtsControl = (com.uart.mcr() & McrRts) != 0 ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+    dcb.fDtrControl = (mcr & McrDtr) != 0 ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+    dcb.fRtsControl = (mcr & McrRts) != 0 ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
     // A rate the driver refuses leaves the line as it was.
     SetCommState(handle, &dcb);
 }
 
-void Win32SerialBackend::setModemLines(const Com& com, void* handle) {
+void Win32SerialBackend::setModemLines(void* handle, std::uint8_t mcr) {
     // Devices without modem lines refuse; that changes nothing.
-    EscapeCommFunction(handle, (com.uart.mcr() & McrDtr) != 0 ? SETDTR : CLRDTR);
-    EscapeCommFunction(handle, (com.uart.mcr() & McrRts) != 0 ? SETRTS : CLRRTS);
+    EscapeCommFunction(handle, (mcr & McrDtr) != 0 ? SETDTR : CLRDTR);
+    EscapeCommFunction(handle, (mcr & McrRts) != 0 ? SETRTS : CLRRTS);
 }
 
 }  // namespace platform

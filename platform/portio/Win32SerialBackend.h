@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "device/Uart16550.h"
 #include "platform/os/WindowsOs.h"
 #include "platform/portio/PortBackend.h"
-#include "sim/Uart16550.h"
 
 namespace platform {
 
@@ -20,6 +20,8 @@ namespace platform {
 class Win32SerialBackend final : public PortBackend {
 public:
     explicit Win32SerialBackend(WindowsOs& os);
+    Win32SerialBackend(const Win32SerialBackend&) = delete;
+    Win32SerialBackend& operator=(const Win32SerialBackend&) = delete;
 
     bool open() override { return true; }
     void close() override {}
@@ -30,8 +32,9 @@ private:
     struct Com {
         std::uint16_t base;
         std::string name;
-        sim::Uart16550 uart;
+        device::Uart16550 uart;
         std::uint64_t claim = 0;
+        void* handle = nullptr;  // the device during the current register write
     };
     Com* find(std::uint16_t port, unsigned& offset);
     // The claimed device's handle, or nullptr.
@@ -39,8 +42,8 @@ private:
     void takeReceived(Com& com, void* handle);
     // Tells the claim's owner when a failure means the device has gone away.
     void noteFailure(const Com& com, unsigned long error);
-    void setLine(const Com& com, void* handle);
-    void setModemLines(const Com& com, void* handle);
+    void setLine(void* handle, const device::Uart16550::LineSettings& line, std::uint8_t mcr);
+    void setModemLines(void* handle, std::uint8_t mcr);
 
     WindowsOs& os_;
     std::array<Com, 2> coms_;

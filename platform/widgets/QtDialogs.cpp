@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "platform/widgets/Errors.h"
+#include "core/Errors.h"
 
 namespace platform {
 
@@ -72,7 +72,7 @@ void QtDialogs::showError(const QString& text) {
 
 void QtDialogs::showException(const QString& message) {
     showOk(QMessageBox::Critical, QCoreApplication::applicationName(),
-           QString::fromStdString(DefaultErrorText(message.toStdString())));
+           QString::fromStdString(core::DefaultErrorText(message.toStdString())));
 }
 
 bool QtDialogs::execute(TFileDialog& dialog, FileDialogKind kind) {

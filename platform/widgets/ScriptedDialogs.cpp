@@ -1,6 +1,6 @@
 #include "platform/widgets/ScriptedDialogs.h"
 
-#include "platform/widgets/Errors.h"
+#include "core/Errors.h"
 
 namespace platform {
 
@@ -36,8 +36,8 @@ void ScriptedDialogs::showError(const QString& text) {
 }
 
 void ScriptedDialogs::showException(const QString& message) {
-    shown.push_back(
-        {Shown::Kind::Exception, QString::fromStdString(DefaultErrorText(message.toStdString()))});
+    shown.push_back({Shown::Kind::Exception,
+                     QString::fromStdString(core::DefaultErrorText(message.toStdString()))});
     waitFor(whileWaiting);
 }
 

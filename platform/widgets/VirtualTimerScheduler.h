@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
 #include "platform/widgets/TimerScheduler.h"
 
 namespace platform {
@@ -13,7 +13,7 @@ namespace platform {
 // Timers on a virtual clock: they fire only while the test advances the clock.
 class VirtualTimerScheduler final : public TimerScheduler {
 public:
-    explicit VirtualTimerScheduler(VirtualClock& clock) : clock_(clock) {}
+    explicit VirtualTimerScheduler(core::VirtualClock& clock) : clock_(clock) {}
 
     int start(int intervalMs, std::function<void()> tick) override;
     void stop(int id) override;
@@ -37,7 +37,7 @@ private:
 
     void runUntil(std::int64_t limitNs);
 
-    VirtualClock& clock_;
+    core::VirtualClock& clock_;
     std::map<int, Timer> timers_;
     int lastId_ = 0;
 };

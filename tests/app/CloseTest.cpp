@@ -2,6 +2,7 @@
 
 #include "tests/support/FormBench.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Traces.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ TEST(Close, SendsTheUnlockFrameAndReleasesThePort) {
     const platform::Handle handle = form.ComHandle;
     bench.trace.clear();
     EXPECT_TRUE(form.close());
-    EXPECT_EQ(bench.trace.str(), "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5");
+    EXPECT_EQ(bench.trace.str(), UnlockTrace);
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{handle});
     EXPECT_TRUE(bench.os.heldDevices().empty());
     bench.com2.advance();
@@ -24,7 +25,7 @@ TEST(Close, AfterAFailedClaimStillUnlocksAndReleasesTheInvalidHandle) {
     TForm1& form = bench.start();
     bench.dialogs.shown.clear();
     EXPECT_TRUE(form.close());
-    EXPECT_EQ(bench.trace.str(), "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5");
+    EXPECT_EQ(bench.trace.str(), UnlockTrace);
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{platform::InvalidHandle});
     EXPECT_EQ(bench.dialogs.texts(),
               std::vector<QString>{"Da li hoces snimanje Laser pattern fajla?"});
@@ -38,7 +39,7 @@ TEST(Close, ARequestFromOutsideSkipsOnlyTheSaveQuestion) {
     bench.trace.clear();
     form.CloseWithoutSaveQuestion();
     EXPECT_TRUE(bench.dialogs.shown.empty());
-    EXPECT_EQ(bench.trace.str(), "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5");
+    EXPECT_EQ(bench.trace.str(), UnlockTrace);
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{handle});
     EXPECT_FALSE(form.isVisible());
 }
@@ -66,7 +67,7 @@ TEST(Close, DestroyingTheWindowReleasesThePortAccess) {
 namespace {
 
 const char* const SaveQuestion = "Da li hoces snimanje Laser pattern fajla?";
-const char* const Unlock = "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5";
+const std::string& Unlock = UnlockTrace;
 
 struct SaveAnswer {
     const char* name;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/DemoHardware.h"
+#include "demo/DemoHardware.h"
+#include "device/ComPorts.h"
+#include "device/UnitProtocol.h"
 #include "link/Exchanges.h"
 #include "link/Uart.h"
 #include "platform/os/LinuxOs.h"
@@ -9,7 +11,7 @@
 namespace {
 
 TEST(DemoHardware, ComDevicesAreClaimedLikeRealOnes) {
-    app::DemoHardware hardware;
+    demo::DemoHardware hardware;
     ASSERT_TRUE(hardware.devicesReady());
     platform::LinuxOs os(hardware.comDevices());
     for (const char* name : {"COM1:", "COM2:"}) {
@@ -21,15 +23,14 @@ TEST(DemoHardware, ComDevicesAreClaimedLikeRealOnes) {
 }
 
 TEST(DemoHardware, TheUnitAnswersOnCom2AndNothingOnCom1) {
-    app::DemoHardware hardware;
+    demo::DemoHardware hardware;
     platform::LinuxOs os(hardware.comDevices());
     platform::TSmallPort smallPort(hardware.portBackend());
     ASSERT_TRUE(smallPort.Open());
-    for (std::uint16_t base : {devlink::Com1Base, devlink::Com2Base}) {
+    for (std::uint16_t base : {device::Com1Base, device::Com2Base}) {
         devlink::InitUart(smallPort, base);
-        const bool connected =
-            devlink::ProbeExchange({smallPort, os, base}) == devlink::ProbeAnswer;
-        EXPECT_EQ(connected, base == devlink::Com2Base);
+        const bool connected = devlink::ProbeExchange({smallPort, os, base}) == device::ProbeAnswer;
+        EXPECT_EQ(connected, base == device::Com2Base);
     }
 }
 

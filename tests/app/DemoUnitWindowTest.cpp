@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/DemoUnitFrameMeaning.h"
-#include "app/DemoUnitWindow.h"
+#include "demo/DemoUnitFrameMeaning.h"
+#include "demo/DemoUnitWindow.h"
+#include "sim/FrameLog.h"
 #include "sim/LaserUnit.h"
-#include "sim/PtyUnit.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ protected:
     std::function<void()> onLineUpdate;
     std::int64_t unitNs_ = 0;
     std::int64_t nowMs_ = 0;
-    app::DemoUnitWindow window{unit,
-                               [this] {
-                                   if (onLineUpdate) {
-                                       onLineUpdate();
-                                   }
-                               },
-                               [this] { return nowMs_; }};
+    demo::DemoUnitWindow window{unit,
+                                [this] {
+                                    if (onLineUpdate) {
+                                        onLineUpdate();
+                                    }
+                                },
+                                [this] { return nowMs_; }};
 };
 
 // Degrees clockwise from one angle to the other, the short way round.
@@ -138,12 +138,12 @@ TEST_F(DemoUnitWindowTest, LogShowsEachFrameAsTheUnitPrintsItWithItsMeaning) {
 }
 
 TEST_F(DemoUnitWindowTest, LogKeepsOnlyTheNewestEntries) {
-    for (int i = 0; i <= app::DemoUnitWindow::LogCapacity; ++i) {
+    for (int i = 0; i <= demo::DemoUnitWindow::LogCapacity; ++i) {
         receive({0x50, std::uint8_t(i % 100), 0x00});
     }
     step(33);
     const QStringList entries = window.logEntries();
-    ASSERT_EQ(entries.size(), app::DemoUnitWindow::LogCapacity);
+    ASSERT_EQ(entries.size(), demo::DemoUnitWindow::LogCapacity);
     EXPECT_TRUE(entries.front().endsWith("M1 speed 1"));
     EXPECT_TRUE(entries.back().endsWith("M1 speed 0"));
 }
@@ -174,7 +174,7 @@ TEST(DemoUnitFrameMeaning, NamesEachCommandAndWhatBecameOfIt) {
         {frame({0x13}, Outcome::Ignored), "byte 0x13, not a command"},
     };
     for (const auto& [record, meaning] : cases) {
-        EXPECT_EQ(app::describeFrame(record), meaning);
+        EXPECT_EQ(demo::describeFrame(record), meaning);
     }
 }
 

@@ -7,27 +7,20 @@
 
 #include "tests/support/FormBench.h"
 #include "tests/support/Input.h"
+#include "tests/support/Traces.h"
 
 namespace {
 
 using Kind = platform::ScriptedDialogs::Shown::Kind;
 
-std::string frame(int command, int value, int third) {
-    char text[64];
-    std::snprintf(text, sizeof text, "w2F8:%02X p5 w2F8:%02X p5 w2F8:%02X p5", command, value,
-                  third);
-    return text;
-}
 std::string m1(int v) {
-    return frame(0x50, v, 0);
+    return frameTrace(0x50, v, 0);
 }
 std::string m2(int v) {
-    return frame(0x70, v, 0);
+    return frameTrace(0x70, v, 0);
 }
 std::string direct(int command, int v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "p10 w2F8:%02X p10 w2F8:%02X p10 w2F8:20 p10", command, v);
-    return text;
+    return typedSpeedTrace(command, v);
 }
 
 class ManualDrive : public ::testing::Test {
@@ -235,7 +228,7 @@ TEST_F(ManualDrive, TheLockButtonTogglesTheKeypad) {
     EXPECT_EQ(form().SpeedButton9->text(), "UNLock");
     QTest::mouseClick(form().SpeedButton9, Qt::LeftButton);
     EXPECT_EQ(form().SpeedButton9->text(), "Lock");
-    EXPECT_EQ(trace(), frame(0x41, 0, 0) + " " + frame(0x61, 0, 0));
+    EXPECT_EQ(trace(), frameTrace(0x41, 0, 0) + " " + frameTrace(0x61, 0, 0));
 }
 
 TEST_F(ManualDrive, SettingUpTheWindowSentNoSpeedOrLockFrame) {

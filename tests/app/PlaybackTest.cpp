@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <vector>
+
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
 #include "tests/support/Input.h"
+#include "tests/support/Traces.h"
 
 namespace {
 
-const std::string Lock = "w2F8:41 p5 w2F8:00 p5 w2F8:00 p5";
-const std::string Unlock = "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5";
+const std::string& Lock = LockTrace;
+const std::string& Unlock = UnlockTrace;
 
 std::string speed(int command, int v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "w2F8:%02X p5 w2F8:%02X p5 w2F8:00 p5", command, v);
-    return text;
+    return frameTrace(command, v, 0);
 }
 
 class Playback : public ::testing::Test {
@@ -215,18 +217,30 @@ TEST_F(Playback, TicksGoOnWhileEveryKindOfBoxWaits) {
     }
 }
 
-TEST_F(Playback, NoTickRunsInsideATransfer) {
+TEST_F(Playback, ATickDueDuringATransferRunsOnlyAfterIt) {
+    // Row 1 as the unit holds it, which the read brings into the table the tick plays.
+    bench.unit.eeprom[1] = 1;
+    bench.unit.eeprom[64 + 1] = 98;
     toggleEnable();
-    bench.trace.clear();
     bench.dialogs.answers = {true};
-    int ticksDuringTransfer = 0;
+    // The system's timers fire from the event loop: a transfer that let events through would run
+    // the tick that fell due meanwhile inside itself.
+    QTimer eventLoop;
+    QObject::connect(&eventLoop, &QTimer::timeout, [this] { bench.timers.runDue(); });
+    eventLoop.start(0);
+    std::vector<bool> transferShownAtTicks;
     QObject::connect(form().Timer1, &platform::TTimer::timer,
-                     [&] { ticksDuringTransfer += form().Gauge1->isVisible() ? 1 : 0; });
+                     [&] { transferShownAtTicks.push_back(form().Gauge1->isVisible()); });
+    bench.trace.clear();
     form().SpeedButton2Click();  // 2.56 s on the virtual clock
+    EXPECT_TRUE(transferShownAtTicks.empty());
     EXPECT_EQ(form().PatternIndex, 0);
-    bench.timers.runDue();
+    const std::string transfer = trace();
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(transferShownAtTicks, std::vector<bool>{false});
     EXPECT_EQ(form().PatternIndex, 1);
-    EXPECT_EQ(ticksDuringTransfer, 0);
+    EXPECT_EQ(trace(), transfer + " " + speed(0x50, 1) + " " + speed(0x70, 98));
 }
 
 TEST_F(Playback, ARefusedTimerLeavesTheGridAndTheKeypadAlone) {

@@ -5,11 +5,11 @@
 
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
+#include "tests/support/Traces.h"
 
 namespace {
 
 const char* const InitCom1 = "w3F9:00 w3FB:80 w3F8:18 w3F9:00 w3FB:03 w3FA:C7 w3FC:0B";
-const char* const InitCom2 = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
 
 class PortSelection : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ TEST_F(PortSelection, TypingRunsAChangePerCharacterAndOnlyCom2MovesBack) {
     ASSERT_EQ(bench.os.releases.size(), 4u);
     EXPECT_EQ(bench.os.releases.front(), com2);
     const std::string com1Init = std::string(InitCom1) + " ";
-    EXPECT_EQ(bench.trace.str(), com1Init + com1Init + com1Init + InitCom2);
+    EXPECT_EQ(bench.trace.str(), com1Init + com1Init + com1Init + InitCom2Trace);
     EXPECT_EQ(form().PortBase, 0x2F8);
     EXPECT_EQ(form().ComDeviceName, "COM2:");
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");

@@ -19,10 +19,7 @@ TEST(Shortcuts, EachKeyDoesWhatItsButtonDoes) {
     const std::string m2Stop = "w2F8:70 p5 w2F8:32 p5 w2F8:00 p5";
     for (const KeyCase& c : {
              KeyCase{"F5", QKeySequence(Qt::Key_F5), probeTrace(0x4F), {}},
-             KeyCase{"Ctrl+L",
-                     QKeySequence(Qt::CTRL | Qt::Key_L),
-                     "w2F8:41 p5 w2F8:00 p5 w2F8:00 p5",
-                     {}},
+             KeyCase{"Ctrl+L", QKeySequence(Qt::CTRL | Qt::Key_L), LockTrace, {}},
              KeyCase{"Escape", QKeySequence(Qt::Key_Escape), m1Stop + " " + m2Stop, {}},
              KeyCase{"Ctrl+R",
                      QKeySequence(Qt::CTRL | Qt::Key_R),

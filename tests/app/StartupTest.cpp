@@ -8,9 +8,7 @@ namespace {
 
 using Kind = platform::ScriptedDialogs::Shown::Kind;
 
-const char* const InitUartTrace = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
 const std::string ProbeTrace = probeTrace(0x4F);
-const char* const UnlockTrace = "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5";
 
 // Port access that the system refuses to open.
 class RefusingBackend final : public platform::PortBackend {
@@ -144,7 +142,7 @@ TEST(Startup, SuccessProgramsTheUartProbesAndFillsTheGrid) {
     EXPECT_EQ(form.StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ(form.StatusBar1->panelText(2), "/dev/ttyS1");
-    EXPECT_EQ(bench.trace.str(), std::string(InitUartTrace) + " " + ProbeTrace);
+    EXPECT_EQ(bench.trace.str(), InitCom2Trace + " " + ProbeTrace);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
     EXPECT_EQ(form.Label1->caption(), "  Konekcija uspesna");
     EXPECT_TRUE(form.SpeedButton2->isEnabled());

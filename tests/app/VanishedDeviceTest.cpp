@@ -8,7 +8,6 @@
 
 namespace {
 
-const std::string InitCom2 = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
 const char* const Gone = "/dev/ttyS1: the device has gone away (Input/output error)";
 
 // COM2 claimed and the unit connected; then its device goes away.
@@ -53,7 +52,7 @@ TEST_F(VanishedDevice, TheIndicatorClaimsItOnceItIsBackAndProgramsTheUartBeforeT
     bench.unit.faults.silent = false;
     bench.trace.clear();
     QTest::mouseClick(form().Image1, Qt::LeftButton);
-    EXPECT_EQ(bench.trace.str(), InitCom2 + " " + probeTrace(0x4F));
+    EXPECT_EQ(bench.trace.str(), InitCom2Trace + " " + probeTrace(0x4F));
     EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ(form().StatusBar1->panelText(2), "/dev/ttyS1");

@@ -3,13 +3,12 @@
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ExchangeLogLines.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Traces.h"
 
 namespace {
 
 // The UART set to 4800 8N1 with its FIFOs, then the probe that every unit command starts with.
-const std::string InitAndProbe =
-    "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B "
-    "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:61 r2F8:4F p5";
+const std::string InitAndProbe = InitCom2Trace + " " + probeTrace(0x4F);
 
 TEST(ExchangeLog, HoldsEveryAccessAndPauseOfACommandWithItsTime) {
     struct Case {
@@ -17,11 +16,11 @@ TEST(ExchangeLog, HoldsEveryAccessAndPauseOfACommandWithItsTime) {
         std::string frames;
     };
     for (const Case& c : {
-             Case{{"speed", "M1", "30"}, "w2F8:50 p5 w2F8:1E p5 w2F8:00 p5"},
-             Case{{"speed", "M2", "99"}, "w2F8:70 p5 w2F8:63 p5 w2F8:00 p5"},
-             Case{{"stop"}, "w2F8:50 p5 w2F8:32 p5 w2F8:00 p5 w2F8:70 p5 w2F8:32 p5 w2F8:00 p5"},
-             Case{{"lock"}, "w2F8:41 p5 w2F8:00 p5 w2F8:00 p5"},
-             Case{{"unlock"}, "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5"},
+             Case{{"speed", "M1", "30"}, frameTrace(0x50, 30, 0)},
+             Case{{"speed", "M2", "99"}, frameTrace(0x70, 99, 0)},
+             Case{{"stop"}, frameTrace(0x50, 50, 0) + " " + frameTrace(0x70, 50, 0)},
+             Case{{"lock"}, LockTrace},
+             Case{{"unlock"}, UnlockTrace},
          }) {
         TempDir dir;
         const std::string path = dir.file("exchanges.log");

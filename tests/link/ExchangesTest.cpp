@@ -4,16 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "core/Errors.h"
+#include "device/ComPorts.h"
 #include "link/Exchanges.h"
 #include "link/PortBytes.h"
 #include "link/Uart.h"
-#include "platform/widgets/Errors.h"
 #include "tests/support/Traces.h"
 #include "tests/support/WireBench.h"
 
 namespace {
 
 using namespace devlink;
+using device::Com1Base;
+using device::Com2Base;
 
 struct TraceCase {
     const char* name;
@@ -102,7 +105,7 @@ class BadText : public ::testing::TestWithParam<BadTextCase> {};
 TEST_P(BadText, SendsNothingAndRaisesTheConversionError) {
     OpenWire bench;
     bench.initUart();
-    EXPECT_THROW(GetParam().action(bench), platform::EConvertError);
+    EXPECT_THROW(GetParam().action(bench), core::EConvertError);
     EXPECT_EQ(bench.trace.str(), "");
 }
 

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "device/ComPorts.h"
+#include "device/UnitProtocol.h"
 #include "link/Exchanges.h"
 #include "link/Uart.h"
 #include "patterns/EepromTransfer.h"
@@ -14,6 +16,9 @@
 namespace {
 
 using namespace devlink;
+using device::Com1Base;
+using device::Com2Base;
+using device::ProbeAnswer;
 
 struct LineCase {
     const char* name;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "device/ComPorts.h"
+#include "device/UnitProtocol.h"
 #include "link/Exchanges.h"
 #include "link/PortBytes.h"
 #include "link/Uart.h"
@@ -10,6 +12,9 @@
 namespace {
 
 using namespace devlink;
+using device::Com1Base;
+using device::Com2Base;
+using device::ProbeAnswer;
 
 TEST(UnitConversation, InitUartSetsTheLineTheUnitListensOn) {
     OpenWire bench;
@@ -21,7 +26,8 @@ TEST(UnitConversation, InitUartSetsTheLineTheUnitListensOn) {
     EXPECT_EQ(uart.mcr(), 0x0B);
     EXPECT_TRUE(uart.fifoEnabled());
     EXPECT_EQ(uart.rxTriggerLevel(), 14u);
-    EXPECT_EQ(uart.lineSettings(), (sim::Uart16550::LineSettings{4800, 8, false, 1}));
+    EXPECT_EQ(uart.lineSettings(),
+              (device::Uart16550::LineSettings{4800, 8, device::Uart16550::Parity::None, 1}));
 }
 
 struct ProbeCase {

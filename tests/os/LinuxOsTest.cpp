@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "device/ComPorts.h"
 #include "link/PortList.h"
 #include "link/Uart.h"
 #include "platform/os/LinuxOs.h"
@@ -199,7 +200,7 @@ const ClaimCase ClaimCases[] = {
          os.onClaimLost([&](const std::string& name) { lost = name; });
          const platform::Handle handle = os.claimComDevice("COM2:");
          unit.hangUp();
-         port.writeByte(devlink::Com2Base, 0x45);
+         port.writeByte(device::Com2Base, 0x45);
          std::string outcome = os.describeClaim("COM2:") + ", lost " + lost;
          if (os.claimedDevice("COM2:").descriptor >= 0 || os.releaseComDevice(handle)) {
              outcome += ", still held";
@@ -252,7 +253,7 @@ TEST(LinuxOs, ReleaseGivesTheTerminalBackAsItWasFound) {
     const platform::Handle handle = os.claimComDevice("COM2:");
     ASSERT_NE(handle, InvalidHandle);
     EXPECT_EQ(exclusive(), 1);
-    devlink::InitUart(port, devlink::Com2Base);
+    devlink::InitUart(port, device::Com2Base);
     termios during{};
     tcgetattr(watcher, &during);
     ASSERT_EQ(cfgetospeed(&during), speed_t(B4800));
@@ -320,18 +321,16 @@ TEST(LinuxOs, ReleasingNothingFailsHarmlessly) {
 }
 
 TEST(LinuxOs, CopyReplacesAnExistingTarget) {
-    const auto dir = std::filesystem::temp_directory_path() / "zentrova-copy-test";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "source") << "new";
-    std::ofstream(dir / "target") << "old contents";
+    TempDir dir;
+    std::ofstream(dir.file("source")) << "new";
+    std::ofstream(dir.file("target")) << "old contents";
     platform::LinuxOs os;
-    EXPECT_TRUE(os.copyFile((dir / "source").string(), (dir / "target").string()));
-    std::ifstream target(dir / "target");
+    EXPECT_TRUE(os.copyFile(dir.file("source"), dir.file("target")));
+    std::ifstream target(dir.file("target"));
     std::string text;
     std::getline(target, text);
     EXPECT_EQ(text, "new");
-    EXPECT_FALSE(os.copyFile((dir / "missing").string(), (dir / "target").string()));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(os.copyFile(dir.file("missing"), dir.file("target")));
 }
 
 TEST(LinuxOs, SleepIsNeverShorterThanAsked) {

@@ -84,7 +84,7 @@ TEST_P(LoadError, RaisesTheFileErrorAndKeepsTheImage) {
     try {
         patterns::LoadPatternFile(GetParam().path, image);
         FAIL() << "no error";
-    } catch (const platform::EInOutError& error) {
+    } catch (const core::EInOutError& error) {
         EXPECT_EQ(error.errorCode(), GetParam().code);
         EXPECT_STREQ(error.what(), GetParam().message);
     }
@@ -109,7 +109,7 @@ TEST_P(SaveError, RaisesTheFileError) {
     try {
         patterns::SavePatternFile(GetParam().path, PatternImage{});
         FAIL() << "no error";
-    } catch (const platform::EInOutError& error) {
+    } catch (const core::EInOutError& error) {
         EXPECT_EQ(error.errorCode(), GetParam().code);
         EXPECT_STREQ(error.what(), GetParam().message);
     }
@@ -192,7 +192,7 @@ std::string saveOverAGoodFile(const std::string& folder,
     std::string outcome = "saved";
     try {
         patterns::SavePatternFile(path, countingImage());
-    } catch (const platform::EInOutError& error) {
+    } catch (const core::EInOutError& error) {
         outcome = error.what();
     }
     return outcome + " | " + (TempDir::read(path) == GoodBytes ? "old bytes kept" : "changed") +
@@ -273,7 +273,7 @@ TEST(PatternFile, ANameTheFolderCannotHoldLeavesNothingBehind) {
     try {
         patterns::SavePatternFile(dir.file(std::string(300, 'n')), countingImage());
         FAIL() << "no error";
-    } catch (const platform::EInOutError& error) {
+    } catch (const core::EInOutError& error) {
         EXPECT_STREQ(error.what(), "Invalid filename");
     }
     EXPECT_EQ(namesIn(folderOf(dir)), std::vector<std::string>{});
@@ -324,7 +324,7 @@ TEST(PatternFile, SpecialFilesAreRefusedWithoutWaitingAndKept) {
                 save ? patterns::SavePatternFile(path, countingImage())
                      : patterns::LoadPatternFile(path, image);
                 ADD_FAILURE() << (save ? "saved" : "loaded");
-            } catch (const platform::EInOutError& error) {
+            } catch (const core::EInOutError& error) {
                 EXPECT_EQ(error.errorCode(), 5);
                 EXPECT_STREQ(error.what(), "File access denied");
             }
@@ -385,7 +385,7 @@ TEST(PatternFile, SaveKeepsTheOwnerAndPermissionsOfTheFileItReplaces) {
 }
 
 TEST(FileError, OtherSystemErrorsCarryTheirNumber) {
-    const platform::EInOutError error = platform::fileError(EIO);
+    const core::EInOutError error = platform::fileError(EIO);
     EXPECT_EQ(error.errorCode(), EIO);
     EXPECT_STREQ(error.what(), "I/O error 5");
 }

@@ -1,6 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "device/ComPorts.h"
+#include "device/Uart16550Registers.h"
 #include "link/Exchanges.h"
 #include "link/PortBytes.h"
 #include "link/Uart.h"
@@ -9,9 +18,20 @@
 #include "platform/portio/TSmallPort.h"
 #include "tests/support/PseudoTerminal.h"
 
+namespace platform {
+
+void PrintTo(const SerialDriverBackend::DeviceCallFailure& failure, std::ostream* out) {
+    *out << failure.operation << ": errno " << failure.error;
+}
+
+}  // namespace platform
+
 namespace {
 
 using namespace devlink;
+using device::Com1Base;
+using namespace device::uart;
+using device::Com2Base;
 using Bytes = std::vector<std::uint8_t>;
 
 // COM2 on a pseudo-terminal, reached through the serial-driver backend.
@@ -131,6 +151,52 @@ TEST_F(SerialDriver, AVanishedDeviceReadsZeroAndTakesWritesWithoutComplaint) {
     EXPECT_EQ(ProbeExchange(wire), std::nullopt);
     WriteEepromByte(wire, 3, 4);
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
+}
+
+// Stands for a claim whose descriptor is no terminal at all, so that every terminal call on it
+// fails with ENOTTY.
+class NonTerminalClaim final : public platform::ClaimedDevices {
+public:
+    NonTerminalClaim() : fd_(::open("/dev/null", O_RDWR | O_CLOEXEC)) {}
+    ~NonTerminalClaim() override { ::close(fd_); }
+    NonTerminalClaim(const NonTerminalClaim&) = delete;
+    NonTerminalClaim& operator=(const NonTerminalClaim&) = delete;
+
+    platform::ClaimedDevice claimedDevice(const std::string& comName) const override {
+        return comName == "COM2:" ? platform::ClaimedDevice{fd_, 1} : platform::ClaimedDevice{};
+    }
+    std::string comDevice(const std::string&) const override { return "/dev/null"; }
+    void claimVanished(const std::string&, std::uint64_t, int) override {}
+
+private:
+    int fd_;
+};
+
+TEST(SerialDriverFailures, EachRefusedCallOnTheDeviceIsKeptWithItsError) {
+    using Failure = platform::SerialDriverBackend::DeviceCallFailure;
+    struct Case {
+        std::uint16_t offset;
+        std::uint8_t value;
+        std::optional<Failure> expected;
+    };
+    NonTerminalClaim claim;
+    for (const Case& c : {Case{RegScr, 0x55, std::nullopt}, Case{RegLcr, 0x80, std::nullopt},
+                          Case{RegLcr, 0x03, Failure{"tcgetattr", ENOTTY}},
+                          Case{RegFifo, FcrClearRx, Failure{"tcflush", ENOTTY}},
+                          Case{RegFifo, FcrClearTx, Failure{"tcflush", ENOTTY}},
+                          Case{RegFifo, FcrFifoEnable, std::nullopt},
+                          Case{RegMcr, McrDtr, Failure{"TIOCMGET", ENOTTY}}}) {
+        platform::SerialDriverBackend backend(claim);
+        // COM1 has no claim: nothing is called on any device.
+        backend.writeByte(Com1Base + c.offset, c.value);
+        EXPECT_EQ(backend.lastFailure(), std::nullopt);
+        // The first access to a new claim asks for low latency.
+        backend.readByte(Com2Base + RegLsr);
+        EXPECT_EQ(backend.lastFailure(), (Failure{"TIOCGSERIAL", ENOTTY}));
+        backend.writeByte(Com2Base + c.offset, c.value);
+        EXPECT_EQ(backend.lastFailure(), c.expected.value_or(Failure{"TIOCGSERIAL", ENOTTY}))
+            << c.offset << " " << int(c.value);
+    }
 }
 
 }  // namespace

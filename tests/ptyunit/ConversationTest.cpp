@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/FrameLog.h"
 #include "sim/PtyUnit.h"
 #include "tests/ptyunit/ProgramSide.h"
 
@@ -19,10 +20,10 @@ class ConversationTest : public testing::Test {
 protected:
     ConversationTest() { EXPECT_TRUE(program.setLine(B4800, CS8)); }
 
-    std::vector<FrameRecord> frames() const { return served.unit.snapshot().frames; }
+    std::vector<FrameRecord> frames() const { return served->snapshot().frames; }
 
     ServedUnit served;
-    ProgramSide program{served.unit.devicePath()};
+    ProgramSide program{served->devicePath()};
 };
 
 TEST_F(ConversationTest, ProbeIsAnsweredAndLoggedAfterTheLine) {
@@ -54,13 +55,13 @@ TEST_F(ConversationTest, BytesAreTimedAsTheyArrive) {
 }
 
 TEST_F(ConversationTest, ReadAnswersTheEepromByteAndWriteChangesIt) {
-    served.unit.update([](sim::LaserUnit& unit) { unit.eeprom[5] = 0x33; });
+    served->update([](sim::LaserUnit& unit) { unit.eeprom[5] = 0x33; });
     program.send({0x52, 5, 5});
     EXPECT_EQ(program.reply(), std::uint8_t{0x33});
 
     program.send({0x57, 5, 0x77}, 10ms);
     served.waitForLines(3);
-    EXPECT_EQ(served.unit.snapshot().eeprom[5], 0x77);
+    EXPECT_EQ(served->snapshot().eeprom[5], 0x77);
 
     program.send({0x52, 5, 5});
     EXPECT_EQ(program.reply(), std::uint8_t{0x77});
@@ -82,8 +83,8 @@ TEST(PtyUnitFaults, FaultsGivenAtConstructionShapeTheAnswers) {
     sim::LaserUnit::Faults faults;
     faults.probeReply = 0x58;
     faults.readReply = 0x11;
-    ServedUnit served(faults);
-    ProgramSide program(served.unit.devicePath());
+    ServedUnit served({}, faults);
+    ProgramSide program(served->devicePath());
     program.send({0x45, 0x00, 0x00});
     EXPECT_EQ(program.reply(), std::uint8_t{0x58});
     program.send({0x52, 5, 5});
@@ -94,15 +95,15 @@ TEST(PtyUnitFaults, FaultsGivenAtConstructionShapeTheAnswers) {
 // its own and turn the program's 0x0A into 0x0D 0x0A.
 TEST(PtyUnitStart, BytesPassUnchangedBeforeTheProgramSetsTheLine) {
     ServedUnit served;
-    ProgramSide program(served.unit.devicePath());
-    EXPECT_EQ(served.unit.lineSettings(), "9600 8N1");
+    ProgramSide program(served->devicePath());
+    EXPECT_EQ(served->lineSettings(), "9600 8N1");
 
     program.send({0x45, 0x00, 0x00});
     EXPECT_EQ(program.reply(), std::uint8_t{0x4F});
     program.send({0x57, 5, 0x0A});
     served.waitForLines(3);
 
-    const std::vector<FrameRecord> frames = served.unit.snapshot().frames;
+    const std::vector<FrameRecord> frames = served->snapshot().frames;
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].bytes, (std::vector<std::uint8_t>{0x45, 0x00, 0x00}));
     EXPECT_EQ(frames[1].bytes, (std::vector<std::uint8_t>{0x57, 5, 0x0A}));

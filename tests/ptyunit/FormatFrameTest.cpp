@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/PtyUnit.h"
+#include "sim/FrameLog.h"
 
 namespace {
 

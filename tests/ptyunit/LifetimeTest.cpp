@@ -54,7 +54,7 @@ TEST(PtyUnitLink, RefusesToReplaceARegularFile) {
 TEST(PtyUnitLifetime, ServesAProgramThatClosesAndReopensTheDevice) {
     ServedUnit served;
     for (int run = 0; run < 2; ++run) {
-        ProgramSide program(served.unit.devicePath());
+        ProgramSide program(served->devicePath());
         ASSERT_TRUE(program.setLine(B4800, CS8));
         program.send({0x45, 0x00, 0x00});
         EXPECT_EQ(program.reply(), std::uint8_t{0x4F}) << "run " << run;
@@ -66,13 +66,13 @@ TEST(PtyUnitLifetime, ServesAProgramThatClosesAndReopensTheDevice) {
 
 TEST(PtyUnitHangUp, TheDeviceVanishesForTheProgramAndRunReturns) {
     TempDir dir;
-    ServedUnit served({}, dir.file("com2"));
-    ProgramSide program(served.unit.devicePath());
+    ServedUnit served(dir.file("com2"));
+    ProgramSide program(served->devicePath());
     ASSERT_TRUE(program.setLine(B4800, CS8));
     program.send({0x45, 0x00, 0x00});
     ASSERT_EQ(program.reply(), std::uint8_t{0x4F});
 
-    served.unit.hangUp();
+    served->hangUp();
     EXPECT_TRUE(served.waitUntilReturned());
 
     std::uint8_t byte = 0x45;
@@ -80,7 +80,7 @@ TEST(PtyUnitHangUp, TheDeviceVanishesForTheProgramAndRunReturns) {
     const ssize_t got = ::read(program.fd, &byte, 1);
     EXPECT_TRUE(got == 0 || (got < 0 && errno != EAGAIN)) << got << " " << errno;
     EXPECT_LT(::write(program.fd, &byte, 1), 0);
-    EXPECT_LT(::open(served.unit.terminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
+    EXPECT_LT(::open(served->terminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("com2"))));
 }
 

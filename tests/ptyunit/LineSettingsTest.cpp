@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/FrameLog.h"
 #include "sim/PtyUnit.h"
 #include "tests/ptyunit/ProgramSide.h"
 
@@ -32,7 +33,7 @@ TEST(PtyUnitLine, SettingsReadTheTerminalAsTheProgramSetIt) {
 
 TEST(PtyUnitLine, EachChangeIsLoggedBeforeTheFramesThatFollowIt) {
     ServedUnit served;
-    ProgramSide program(served.unit.devicePath());
+    ProgramSide program(served->devicePath());
     const auto probe = [&] {
         program.send({0x45, 0x00, 0x00});
         EXPECT_TRUE(program.reply());
@@ -52,7 +53,7 @@ TEST(PtyUnitLine, EachChangeIsLoggedBeforeTheFramesThatFollowIt) {
     EXPECT_EQ(lines[3], "line 9600 8N2");
     EXPECT_EQ(lines[5], "line 4800 8N1");
     // Every frame is timed from the first.
-    const std::vector<sim::FrameRecord> frames = served.unit.snapshot().frames;
+    const std::vector<sim::FrameRecord> frames = served->snapshot().frames;
     ASSERT_EQ(frames.size(), 4u);
     const std::size_t frameLines[] = {1, 2, 4, 6};
     for (std::size_t i = 0; i < frames.size(); ++i) {

@@ -8,15 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "sim/PtyUnit.h"
+#include "tests/support/ServedUnit.h"
 
 constexpr std::chrono::milliseconds ReplyTimeout{1000};
 
@@ -75,50 +74,4 @@ public:
     }
 
     int fd;
-};
-
-// A unit served on a thread of its own, its log collected.
-class ServedUnit {
-public:
-    explicit ServedUnit(sim::LaserUnit::Faults faults = {}, std::string link = {})
-        : unit(faults, std::move(link)) {
-        unit.log = [this](const std::string& line) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-            changed_.notify_all();
-        };
-        thread_ = std::thread([this] {
-            unit.run();
-            std::lock_guard lock(mutex_);
-            returned_ = true;
-            changed_.notify_all();
-        });
-    }
-    ~ServedUnit() {
-        unit.stop();
-        thread_.join();
-    }
-    ServedUnit(const ServedUnit&) = delete;
-    ServedUnit& operator=(const ServedUnit&) = delete;
-
-    // The log once it holds `count` lines, or as it is after a second.
-    std::vector<std::string> waitForLines(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, ReplyTimeout, [&] { return lines_.size() >= count; });
-        return lines_;
-    }
-
-    bool waitUntilReturned() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, ReplyTimeout, [&] { return returned_; });
-    }
-
-    sim::PtyUnit unit;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> lines_;
-    bool returned_ = false;
-    std::thread thread_;
 };

@@ -5,21 +5,21 @@
 #include <memory>
 #include <string>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
 #include "platform/portio/PortTrace.h"
-#include "platform/portio/SimulatedPortBackend.h"
 #include "sim/SimulatedComPort.h"
+#include "sim/SimulatedPortBackend.h"
 
 namespace {
 
 using platform::PortEvent;
 using platform::PortTrace;
-using platform::SimulatedPortBackend;
 using platform::TracingPortBackend;
+using sim::SimulatedPortBackend;
 
 class PortBackendTest : public testing::Test {
 protected:
-    platform::VirtualClock clock;
+    core::VirtualClock clock;
     sim::SimulatedComPort com1{clock, nullptr};
     sim::SimulatedComPort com2{clock, nullptr};
     SimulatedPortBackend backend{{{0x3F8, &com1}, {0x2F8, &com2}}};

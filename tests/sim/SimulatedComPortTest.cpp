@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
 
 namespace {
 
+using device::Uart16550;
 using sim::FrameRecord;
 using sim::LaserUnit;
 using sim::SimulatedComPort;
-using sim::Uart16550;
 
 constexpr unsigned Data = 0, Ier = 1, Fifo = 2, Lcr = 3, Mcr = 4, Lsr = 5;
 constexpr std::int64_t Ms = 1'000'000;
@@ -40,15 +40,16 @@ protected:
         }
     }
 
-    platform::VirtualClock clock;
+    core::VirtualClock clock;
     LaserUnit unit;
     SimulatedComPort port{clock, &unit};
 };
 
 TEST_F(SimulatedComPortTest, CharacterTimeIsBitsOverBaudInWholeNanoseconds) {
-    EXPECT_EQ(SimulatedComPort::characterTimeNs({4800, 8, false, 1}), CharNs);
-    EXPECT_EQ(SimulatedComPort::characterTimeNs({9600, 7, true, 2}), 1'145'833);
-    EXPECT_EQ(SimulatedComPort::characterTimeNs({115200, 5, false, 1}), 60'763);
+    using Parity = device::Uart16550::Parity;
+    EXPECT_EQ(SimulatedComPort::characterTimeNs({4800, 8, Parity::None, 1}), CharNs);
+    EXPECT_EQ(SimulatedComPort::characterTimeNs({9600, 7, Parity::Even, 2}), 1'145'833);
+    EXPECT_EQ(SimulatedComPort::characterTimeNs({115200, 5, Parity::None, 1}), 60'763);
 }
 
 TEST_F(SimulatedComPortTest, ProbeReplyCanBeReadAt15MsButNotAt14Ms) {
@@ -172,7 +173,7 @@ TEST_F(SimulatedComPortTest, HalfFrameTimesOutWhileTheProgramOnlyReads) {
 }
 
 TEST(SimulatedComPort, WithNothingAttachedBytesVanishAndNothingArrives) {
-    platform::VirtualClock clock;
+    core::VirtualClock clock;
     SimulatedComPort port(clock, nullptr);
     port.write(Lcr, 0x80);
     port.write(Data, 24);
@@ -187,7 +188,7 @@ TEST(SimulatedComPort, WithNothingAttachedBytesVanishAndNothingArrives) {
 }
 
 TEST(SimulatedComPort, StopsTakingTheUnitsRepliesWhenDestroyed) {
-    platform::VirtualClock clock;
+    core::VirtualClock clock;
     LaserUnit unit;
     {
         SimulatedComPort port(clock, &unit);

@@ -21,12 +21,14 @@ struct FormBench : WireBench {
             FormServices{os, portBackend ? std::move(portBackend) : backend(), dialogs, timers});
         return *form;
     }
-    // Shows the window and lets its first activation run the start-up.
+    // Shows the window and lets its first activation run the start-up. A start-up that closes
+    // the window ends the wait: it will never be active.
     TForm1& start(std::unique_ptr<platform::PortBackend> portBackend = nullptr) {
         make(std::move(portBackend));
         form->show();
         form->activateWindow();
-        activated = QTest::qWaitForWindowActive(form.get(), 1000);
+        QCoreApplication::processEvents();
+        activated = form->isVisible() && QTest::qWaitForWindowActive(form.get(), 1000);
         return *form;
     }
 };

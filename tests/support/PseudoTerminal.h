@@ -1,25 +1,25 @@
 #pragma once
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "sim/PseudoTerminal.h"
+
 // A pseudo-terminal pair: the program opens path() as its serial device, the test plays the
 // other end through the master.
 class PseudoTerminal {
 public:
     PseudoTerminal() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        char name[128];
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0 &&
-            ptsname_r(master_, name, sizeof name) == 0) {
-            path_ = name;
+        sim::PseudoTerminalMaster terminal = sim::OpenPseudoTerminal(O_NONBLOCK);
+        master_ = terminal.master;
+        if (master_ >= 0) {
+            path_ = terminal.path;
             // Raw from the start, so nothing is echoed back before the program sets the line.
-            const int slave = ::open(name, O_RDWR | O_NOCTTY);
+            const int slave = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
             termios tio{};
             tcgetattr(slave, &tio);
             cfmakeraw(&tio);

@@ -5,6 +5,27 @@
 #include <optional>
 #include <string>
 
+// InitUart at COM2: interrupts off, divisor 24 (4800 baud), 8N1, FIFOs on at 14, DTR/RTS/OUT2.
+inline const std::string InitCom2Trace = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
+
+// A 3-byte frame at COM2 with 5 ms after each byte.
+inline std::string frameTrace(int command, int first, int second) {
+    char text[64];
+    std::snprintf(text, sizeof text, "w2F8:%02X p5 w2F8:%02X p5 w2F8:%02X p5", command, first,
+                  second);
+    return text;
+}
+
+inline const std::string LockTrace = frameTrace(0x41, 0, 0);
+inline const std::string UnlockTrace = frameTrace(0x61, 0, 0);
+
+// A speed typed by the operator: 10 ms around each byte, closed by the typed-speed marker.
+inline std::string typedSpeedTrace(int command, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "p10 w2F8:%02X p10 w2F8:%02X p10 w2F8:20 p10", command, value);
+    return text;
+}
+
 // Trace text of the end of a reply exchange at COM2: the line status read until a byte is there
 // (THR empty 0x60, with data ready 0x61), 1 ms apart, then the single read of the receive
 // register. `lateMs` line status reads find nothing before the reply; without a reply the wait
@@ -25,6 +46,12 @@ inline std::string awaitedReply(std::optional<std::uint8_t> reply, unsigned late
 
 // The whole probe at COM2 with its reply.
 inline std::string probeTrace(std::optional<std::uint8_t> reply, unsigned lateMs = 0) {
-    return "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 " + awaitedReply(reply, lateMs) +
+    return "r2FA:C1 w2FA:C3 " + frameTrace(0x45, 0, 0) + " " + awaitedReply(reply, lateMs) + " p5";
+}
+
+// One EEPROM read at COM2: "R", the address and `second` (the address again, or 0), the reply.
+inline std::string readTrace(std::uint8_t address, std::uint8_t second,
+                             std::optional<std::uint8_t> reply) {
+    return "r2FA:C1 w2FA:C3 " + frameTrace(0x52, address, second) + " " + awaitedReply(reply) +
            " p5";
 }

@@ -3,14 +3,15 @@
 #include <map>
 #include <memory>
 
+#include "device/ComPorts.h"
 #include "link/Exchanges.h"
 #include "link/Uart.h"
 #include "platform/os/ScriptedOs.h"
 #include "platform/portio/PortTrace.h"
-#include "platform/portio/SimulatedPortBackend.h"
 #include "platform/portio/TSmallPort.h"
 #include "sim/LaserUnit.h"
 #include "sim/SimulatedComPort.h"
+#include "sim/SimulatedPortBackend.h"
 
 // A PC on the virtual clock: the laser unit on COM2's UART, nothing on COM1's, every port access
 // and pause recorded in one trace.
@@ -27,9 +28,9 @@ struct WireBench {
 
     std::unique_ptr<platform::PortBackend> backend() {
         return std::make_unique<platform::TracingPortBackend>(
-            std::make_unique<platform::SimulatedPortBackend>(
-                std::map<std::uint16_t, sim::SimulatedComPort*>{{devlink::Com1Base, &com1},
-                                                                {devlink::Com2Base, &com2}}),
+            std::make_unique<sim::SimulatedPortBackend>(
+                std::map<std::uint16_t, sim::SimulatedComPort*>{{device::Com1Base, &com1},
+                                                                {device::Com2Base, &com2}}),
             trace);
     }
 };
@@ -37,12 +38,12 @@ struct WireBench {
 // A WireBench with its own open port access, for tests below the window.
 struct OpenWire : WireBench {
     platform::TSmallPort smallPort{backend()};
-    devlink::Wire wire{smallPort, os, devlink::Com2Base};
+    devlink::Wire wire{smallPort, os, device::Com2Base};
 
     OpenWire() { smallPort.Open(); }
     // Programs COM2's UART and forgets the trace of it.
     void initUart() {
-        devlink::InitUart(smallPort, devlink::Com2Base);
+        devlink::InitUart(smallPort, device::Com2Base);
         trace.clear();
     }
 };

@@ -6,14 +6,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
 #include "platform/widgets/QtTimerScheduler.h"
 #include "platform/widgets/TTimer.h"
 #include "platform/widgets/VirtualTimerScheduler.h"
 
+using core::VirtualClock;
 using platform::EOutOfResources;
 using platform::TTimer;
-using platform::VirtualClock;
 using platform::VirtualTimerScheduler;
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 #include <vector>
 
-#include "platform/os/Clock.h"
+#include "core/Clock.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/VirtualTimerScheduler.h"
 
@@ -18,7 +18,7 @@ using Positions = std::vector<int>;
 // A 0..99 track bar at 50, long enough for several pixels a step. Each change() records the
 // position it saw.
 struct TrackBar : testing::Test {
-    platform::VirtualClock clock;
+    core::VirtualClock clock;
     platform::VirtualTimerScheduler timers{clock};
     TTrackBar bar{Qt::Horizontal, timers};
     Positions seen;

@@ -1,0 +1,37 @@
+#include <QApplication>
+
+#include "app/Application.h"
+#include "app/ExchangeLogSetup.h"
+#include "app/Pictures.h"
+#include "app/ProgramInfo.h"
+#include "app/Unit1.h"
+#include "demo/DemoHardware.h"
+#include "demo/DemoUnitWindow.h"
+#include "platform/os/LinuxOs.h"
+#include "platform/os/QtSerialDevices.h"
+#include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/QtTimerScheduler.h"
+
+// The program with a simulated laser unit on COM2: no hardware, rights or set-up needed. A
+// window beside the main one shows what the unit makes of each command.
+int main(int argc, char** argv) {
+    if (const auto status = app::ProgramInfo(argc, argv, "zentrova-demo", app::DemoHelp)) {
+        return *status;
+    }
+    QApplication application(argc, argv);
+    app::setUpApplication(application);
+    application.setWindowIcon(app::DemoIcon());
+
+    demo::DemoHardware hardware;
+    platform::LinuxOs os(hardware.comDevices(), platform::QtSerialDevices);
+    platform::QtDialogs dialogs;
+    platform::QtTimerScheduler timers;
+    std::unique_ptr<platform::ExchangeLog> exchangeLog;
+    TForm1 Form1({os, app::LogExchangesFromEnvironment(hardware.portBackend(), os, exchangeLog),
+                  dialogs, timers});
+    demo::DemoUnitWindow unitWindow(hardware.unit(), [&hardware] { hardware.com2().advance(); });
+    unitWindow.move(Form1.pos() + QPoint(Form1.width() + 16, 0));
+    unitWindow.show();
+    Form1.show();
+    return application.exec();
+}
