@@ -40,6 +40,8 @@ public:
     void writeByte(std::uint16_t port, std::uint8_t value) override {
         route(port).writeByte(port, value);
     }
+    // The direct ports have no device that could refuse a call.
+    platform::DeviceFailure deviceFailure() const override { return serial_->deviceFailure(); }
 
 private:
     struct Com {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "app/Pictures.h"
@@ -383,6 +384,7 @@ void TForm1::FormActivate() {
     }
     StatusBar1->setColor(platform::clSilver);
     devlink::InitUart(SmallPort1, PortBase);
+    showDeviceFailure();
     StatusBar1->setPanelText(0, "COM2 (4800,N,8,1)");
 
     ProbeLink();
@@ -395,6 +397,7 @@ void TForm1::ProbeLink() {
     SpeedButton2->setEnabled(connected);
     SpeedButton8->setEnabled(connected);
     Label1->setCaption(connected ? "  Konekcija uspesna" : "Konekcija neuspesna");
+    showDeviceFailure();
 }
 
 void TForm1::Image1Click() {
@@ -414,6 +417,7 @@ void TForm1::reclaimComDevice() {
     const bool com2 = ComDeviceName == "COM2:";
     StatusBar1->setColor(platform::clSilver);
     devlink::InitUart(SmallPort1, PortBase);
+    showDeviceFailure();
     StatusBar1->setPanelText(0, com2 ? "COM2 (4800,N,8,1)" : "COM1 (4800,N,8,1)");
 }
 
@@ -438,6 +442,19 @@ void TForm1::showClaim() {
         std::fprintf(stderr, "%s: %s\n", ComDeviceName.substr(0, ComDeviceName.find(':')).c_str(),
                      text.toLocal8Bit().constData());
     }
+}
+
+void TForm1::showDeviceFailure() {
+    const platform::DeviceFailure failure = SmallPort1.deviceFailure();
+    if (failure.count == deviceFailuresShown_) {
+        return;
+    }
+    deviceFailuresShown_ = failure.count;
+    const QString text =
+        QString::fromStdString(os_.describeClaim(ComDeviceName) + "; " + failure.operation +
+                               " refused: " + std::strerror(failure.error));
+    StatusBar1->setPanelText(2, text);
+    StatusBar1->setToolTip(text);
 }
 
 void TForm1::FormClose() {

@@ -151,6 +151,9 @@ private:
     void activateOnce();
     // Shows what the last claim came to in panel 3, and a failure also on stderr.
     void showClaim();
+    // Shows in panel 3 a call on the claimed device that the system refused since the last one
+    // shown, after the claim's own text.
+    void showDeviceFailure();
     void reclaimComDevice();
     void createControls();
     void connectHandlers();
@@ -171,4 +174,5 @@ private:
     bool destroying_ = false;
     bool askToSave_ = true;
     bool claimLost_ = false;
+    unsigned deviceFailuresShown_ = 0;
 };

@@ -46,5 +46,6 @@ void TForm1::ComboBox1Change() {
     // The UART given up stays as it was programmed; the unit is not probed again.
     StatusBar1->setColor(platform::clSilver);
     devlink::InitUart(SmallPort1, PortBase);
+    showDeviceFailure();
     StatusBar1->setPanelText(0, com2 ? "COM2 (4800,N,8,1)" : "COM1 (4800,N,8,1)");
 }

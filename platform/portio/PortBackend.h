@@ -1,8 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
+
+// A call on the device behind the ports that the system refused, one that the line depends on:
+// the call's name and the system's error. The count tells a new refusal from the last one.
+struct DeviceFailure {
+    std::string operation;
+    int error = 0;
+    unsigned count = 0;
+    bool operator==(const DeviceFailure&) const = default;
+};
 
 // How TSmallPort reaches I/O ports: the real ones, or a model of them.
 class PortBackend {
@@ -12,6 +22,9 @@ public:
     virtual void close() = 0;
     virtual std::uint8_t readByte(std::uint16_t port) = 0;
     virtual void writeByte(std::uint16_t port, std::uint8_t value) = 0;
+    // The last such refusal; a count of 0 while there has been none, as for ports without a
+    // device behind them.
+    virtual DeviceFailure deviceFailure() const { return {}; }
 };
 
 }  // namespace platform

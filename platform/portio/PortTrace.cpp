@@ -44,6 +44,8 @@ std::string toString(const PortEvent& event) {
             std::snprintf(text, sizeof text, "p%u", event.ms);
             return text;
         }
+        case PortEvent::Kind::DeviceFailure:
+            return '!' + event.operation + ':' + std::to_string(event.error);
     }
     return {};
 }
@@ -58,6 +60,10 @@ void PortEventSink::read(std::uint16_t port, std::uint8_t value, bool empty) {
 
 void PortEventSink::pause(unsigned ms) {
     record({PortEvent::Kind::Pause, 0, 0, ms});
+}
+
+void PortEventSink::deviceFailure(const DeviceFailure& failure) {
+    record({PortEvent::Kind::DeviceFailure, 0, 0, 0, false, failure.operation, failure.error});
 }
 
 std::string PortTrace::str() const {
@@ -91,6 +97,7 @@ std::uint8_t TracingPortBackend::readByte(std::uint16_t port) {
     if (port - uart == OffsetLsr && (value & LsrDataReady) == 0) {
         emptyUart_ = uart;
     }
+    recordNewDeviceFailure();
     return value;
 }
 
@@ -98,6 +105,15 @@ void TracingPortBackend::writeByte(std::uint16_t port, std::uint8_t value) {
     trace_.write(port, value);
     emptyUart_.reset();
     inner_->writeByte(port, value);
+    recordNewDeviceFailure();
+}
+
+void TracingPortBackend::recordNewDeviceFailure() {
+    const DeviceFailure failure = inner_->deviceFailure();
+    if (failure.count != deviceFailuresSeen_) {
+        deviceFailuresSeen_ = failure.count;
+        trace_.deviceFailure(failure);
+    }
 }
 
 }  // namespace platform

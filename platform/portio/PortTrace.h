@@ -12,14 +12,18 @@ namespace platform {
 
 // One step on the wire as the program made it: a port write, a port read with its result, or a
 // pause. Written compactly as "w2F8:45", "r2FA:C1", "p5"; a read of the receive register that
-// the line status had just shown empty as "r2F8:--", since its value is no received byte.
+// the line status had just shown empty as "r2F8:--", since its value is no received byte. A
+// refused call on the device behind the ports follows the access that made it, as
+// "!tcsetattr:5" (the call and the system's error number).
 struct PortEvent {
-    enum class Kind { Write, Read, Pause };
+    enum class Kind { Write, Read, Pause, DeviceFailure };
     Kind kind;
     std::uint16_t port = 0;
     std::uint8_t value = 0;
     unsigned ms = 0;
     bool empty = false;
+    std::string operation{};
+    int error = 0;
     bool operator==(const PortEvent&) const = default;
 };
 
@@ -33,6 +37,7 @@ public:
     void write(std::uint16_t port, std::uint8_t value);
     void read(std::uint16_t port, std::uint8_t value, bool empty = false);
     void pause(unsigned ms);
+    void deviceFailure(const DeviceFailure& failure);
 };
 
 class PortTrace final : public PortEventSink {
@@ -55,10 +60,14 @@ public:
     void close() override;
     std::uint8_t readByte(std::uint16_t port) override;
     void writeByte(std::uint16_t port, std::uint8_t value) override;
+    DeviceFailure deviceFailure() const override { return inner_->deviceFailure(); }
 
 private:
+    void recordNewDeviceFailure();
+
     std::unique_ptr<PortBackend> inner_;
     PortEventSink& trace_;
+    unsigned deviceFailuresSeen_ = 0;
     // The UART whose line status was the last access and showed no received byte.
     std::optional<std::uint16_t> emptyUart_;
 };

@@ -177,6 +177,11 @@ void SerialDriverBackend::noteFailure(const Com& com, int error) {
 bool SerialDriverBackend::checked(int result, const char* operation) {
     if (result != 0) {
         lastFailure_ = DeviceCallFailure{operation, errno};
+        // Low latency and the modem lines only speed replies up or wire nothing the unit uses.
+        const std::string name = operation;
+        if (name == "tcgetattr" || name == "tcsetattr" || name == "tcflush") {
+            lineFailure_ = DeviceFailure{name, errno, lineFailure_.count + 1};
+        }
     }
     return result == 0;
 }

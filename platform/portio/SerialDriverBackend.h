@@ -40,6 +40,9 @@ public:
     // and many drivers refuse low latency and the modem lines; those refusals change nothing
     // but are kept all the same.
     const std::optional<DeviceCallFailure>& lastFailure() const { return lastFailure_; }
+    // The last refusal of a call that sets the line or clears the device's buffers: those
+    // change what the unit gets.
+    DeviceFailure deviceFailure() const override { return lineFailure_; }
 
 private:
     struct Com {
@@ -65,6 +68,7 @@ private:
     ClaimedDevices& claims_;
     std::array<Com, 2> coms_;
     std::optional<DeviceCallFailure> lastFailure_;
+    DeviceFailure lineFailure_;
 };
 
 }  // namespace platform

@@ -20,6 +20,7 @@ public:
 
     std::uint8_t readByte(std::uint16_t port);
     void writeByte(std::uint16_t port, std::uint8_t value);
+    DeviceFailure deviceFailure() const { return backend_->deviceFailure(); }
 
 private:
     std::unique_ptr<PortBackend> backend_;

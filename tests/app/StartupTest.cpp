@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "device/ComPorts.h"
+#include "device/Uart16550Registers.h"
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
 #include "tests/support/Traces.h"
@@ -17,6 +21,28 @@ public:
     void close() override {}
     std::uint8_t readByte(std::uint16_t) override { return 0xEE; }
     void writeByte(std::uint16_t, std::uint8_t) override { ADD_FAILURE() << "write while closed"; }
+};
+
+// Ports whose device refuses every line that the program sets on COM2.
+class LineRefusingBackend final : public platform::PortBackend {
+public:
+    explicit LineRefusingBackend(std::unique_ptr<platform::PortBackend> inner)
+        : inner_(std::move(inner)) {}
+    bool open() override { return inner_->open(); }
+    void close() override { inner_->close(); }
+    std::uint8_t readByte(std::uint16_t port) override { return inner_->readByte(port); }
+    void writeByte(std::uint16_t port, std::uint8_t value) override {
+        inner_->writeByte(port, value);
+        if (port == device::Com2Base + device::uart::RegLcr &&
+            (value & device::uart::LcrDlab) == 0) {
+            failure_ = {"tcsetattr", EIO, failure_.count + 1};
+        }
+    }
+    platform::DeviceFailure deviceFailure() const override { return failure_; }
+
+private:
+    std::unique_ptr<platform::PortBackend> inner_;
+    platform::DeviceFailure failure_;
 };
 
 void expectInitialIndicator(TForm1& form) {
@@ -212,6 +238,15 @@ TEST(Startup, RunsOnlyOnTheFirstActivation) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
     EXPECT_EQ(bench.os.claims.size(), 1u);
     EXPECT_EQ(bench.trace.str(), "");
+}
+
+TEST(Startup, ADeviceThatRefusesTheLineSaysSoInPanelThree) {
+    FormBench bench;
+    TForm1& form = bench.start(std::make_unique<LineRefusingBackend>(bench.backend()));
+    EXPECT_EQ(form.StatusBar1->panelText(2).toStdString(),
+              bench.os.describeClaim("COM2:") + "; tcsetattr refused: Input/output error");
+    EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
 }
 
 }  // namespace

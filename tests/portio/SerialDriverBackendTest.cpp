@@ -14,6 +14,7 @@
 #include "link/PortBytes.h"
 #include "link/Uart.h"
 #include "platform/os/LinuxOs.h"
+#include "platform/portio/PortTrace.h"
 #include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
 #include "tests/support/PseudoTerminal.h"
@@ -197,6 +198,26 @@ TEST(SerialDriverFailures, EachRefusedCallOnTheDeviceIsKeptWithItsError) {
         EXPECT_EQ(backend.lastFailure(), c.expected.value_or(Failure{"TIOCGSERIAL", ENOTTY}))
             << c.offset << " " << int(c.value);
     }
+}
+
+// The trace shows each refusal of a call that sets the line or clears the device's buffers,
+// after the access that made it; low latency and the modem lines, which pseudo-terminals refuse
+// too, stay out of it.
+TEST(SerialDriverFailures, TheTraceShowsTheRefusalsThatChangeTheLine) {
+    NonTerminalClaim claim;
+    platform::PortTrace trace;
+    platform::TracingPortBackend backend(std::make_unique<platform::SerialDriverBackend>(claim),
+                                         trace);
+    backend.readByte(Com2Base + RegLsr);
+    backend.writeByte(Com2Base + RegLcr, LcrDlab);
+    backend.writeByte(Com2Base + RegLcr, 0x03);
+    backend.writeByte(Com2Base + RegFifo, FcrFifoEnable | FcrClearRx);
+    backend.writeByte(Com2Base + RegMcr, McrDtr);
+    backend.writeByte(Com2Base + RegLcr, 0x03);
+    EXPECT_EQ(trace.str(),
+              "r2FD:60 w2FB:80 w2FB:03 !tcgetattr:25 w2FA:03 !tcflush:25 w2FC:01 "
+              "w2FB:03 !tcgetattr:25");
+    EXPECT_EQ(backend.deviceFailure(), (platform::DeviceFailure{"tcgetattr", ENOTTY, 3}));
 }
 
 }  // namespace
