@@ -450,6 +450,10 @@ void TForm1::showDeviceFailure() {
         return;
     }
     deviceFailuresShown_ = failure.count;
+    // A device that has gone away refuses everything; panel 3 already says it has gone.
+    if (claimLost_ || ComHandle == platform::InvalidHandle) {
+        return;
+    }
     const QString text =
         QString::fromStdString(os_.describeClaim(ComDeviceName) + "; " + failure.operation +
                                " refused: " + std::strerror(failure.error));
