@@ -1,14 +1,10 @@
 #include "platform/portio/ExchangeLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 #include <utility>
 
+// What every system's log has in common; opening and writing the file are each system's own.
 namespace platform {
 
 namespace {
@@ -22,28 +18,8 @@ std::string timestamp(std::int64_t ns) {
 
 }  // namespace
 
-ExchangeLog::ExchangeLog(const std::string& path, MonotonicNs now)
-    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)),
-      now_(std::move(now)) {
-    if (fd_ < 0) {
-        throw std::system_error(errno, std::generic_category(), path);
-    }
-    append("# " + std::string(program_invocation_short_name) + " pid " +
-           std::to_string(::getpid()));
-}
-
-ExchangeLog::~ExchangeLog() {
-    ::close(fd_);
-}
-
 void ExchangeLog::record(const PortEvent& event) {
     append(timestamp(now_()) + ' ' + toString(event));
-}
-
-void ExchangeLog::append(const std::string& line) {
-    const std::string text = line + '\n';
-    // One write per line and no retry: a full disk must not hold up a frame half-way.
-    [[maybe_unused]] const ssize_t written = ::write(fd_, text.data(), text.size());
 }
 
 std::unique_ptr<ExchangeLog> ExchangeLogFromEnvironment(ExchangeLog::MonotonicNs now) {

@@ -6,8 +6,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -27,13 +25,6 @@ std::string programName() {
     return name;
 }
 
-std::string timestamp(std::int64_t ns) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%06lld", static_cast<long long>(ns / 1'000'000'000),
-                  static_cast<long long>(ns % 1'000'000'000 / 1000));
-    return text;
-}
-
 }  // namespace
 
 ExchangeLog::ExchangeLog(const std::string& path, MonotonicNs now)
@@ -51,29 +42,11 @@ ExchangeLog::~ExchangeLog() {
     ::_close(fd_);
 }
 
-void ExchangeLog::record(const PortEvent& event) {
-    append(timestamp(now_()) + ' ' + toString(event));
-}
-
 void ExchangeLog::append(const std::string& line) {
     const std::string text = line + '\n';
     // One write per line and no retry: a full disk must not hold up a frame half-way.
     [[maybe_unused]] const int written =
         ::_write(fd_, text.data(), static_cast<unsigned>(text.size()));
-}
-
-std::unique_ptr<ExchangeLog> ExchangeLogFromEnvironment(ExchangeLog::MonotonicNs now) {
-    const char* path = std::getenv("ZENTROVA_TRACE");
-    if (path == nullptr || *path == '\0') {
-        return nullptr;
-    }
-    return std::make_unique<ExchangeLog>(path, std::move(now));
-}
-
-std::unique_ptr<PortBackend> LogExchanges(std::unique_ptr<PortBackend> backend, ExchangeLog& log,
-                                          std::function<void(unsigned ms)>& onSleep) {
-    onSleep = [&log](unsigned ms) { log.pause(ms); };
-    return std::make_unique<TracingPortBackend>(std::move(backend), log);
 }
 
 }  // namespace platform

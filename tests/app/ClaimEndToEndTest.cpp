@@ -3,12 +3,8 @@
 #include <QTest>
 #include <optional>
 
-#include "app/Unit1.h"
-#include "platform/os/LinuxOs.h"
-#include "platform/portio/SerialDriverBackend.h"
 #include "platform/widgets/Colors.h"
-#include "platform/widgets/QtTimerScheduler.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/RealWindow.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 
@@ -20,14 +16,10 @@ TEST(ClaimEndToEnd, AVanishedDeviceIsDroppedAndTheIndicatorReclaimsItWhenItIsBac
     TempDir dir;
     const std::string link = dir.file("ttyLaser");
     std::optional<ServedUnit> unit(std::in_place, link);
-    platform::LinuxOs os{
-        platform::ComDeviceAssignment{{"COM1:", dir.file("none")}, {"COM2:", link}}};
-    platform::ScriptedDialogs dialogs;
-    platform::QtTimerScheduler timers;
-    TForm1 form({os, std::make_unique<platform::SerialDriverBackend>(os), dialogs, timers});
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
+    RealWindow window(platform::ComDeviceAssignment{{"COM1:", dir.file("none")}, {"COM2:", link}});
+    ASSERT_TRUE(window.show());
+    TForm1& form = window.form;
+    platform::LinuxOs& os = window.os;
     ASSERT_EQ(form.Shape1->brushColor(), platform::clGreen);
     EXPECT_EQ(form.StatusBar1->panelText(2), QString::fromStdString(link));
 
@@ -47,7 +39,7 @@ TEST(ClaimEndToEnd, AVanishedDeviceIsDroppedAndTheIndicatorReclaimsItWhenItIsBac
     EXPECT_EQ(form.StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ((*unit)->lineSettings(), "4800 8N1");
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(window.dialogs.shown.empty());
 }
 
 }  // namespace

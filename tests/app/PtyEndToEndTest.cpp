@@ -6,14 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Unit1.h"
-#include "platform/os/LinuxOs.h"
-#include "platform/portio/SerialDriverBackend.h"
 #include "platform/widgets/Colors.h"
-#include "platform/widgets/QtTimerScheduler.h"
-#include "platform/widgets/ScriptedDialogs.h"
 #include "sim/PtyUnit.h"
 #include "tests/support/Input.h"
+#include "tests/support/RealWindow.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 
@@ -25,23 +21,16 @@ using namespace std::chrono_literals;
 // everything on the real clock.
 class EndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        form = std::make_unique<TForm1>(
-            FormServices{os, std::make_unique<platform::SerialDriverBackend>(os), dialogs, timers});
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
-    }
-    void TearDown() override { form.reset(); }
+    void SetUp() override { ASSERT_TRUE(window->show()); }
+    void TearDown() override { window.reset(); }
 
     TempDir dir;
     std::string link = dir.file("ttyLaser");
     std::optional<ServedUnit> unit{std::in_place, link};
-    platform::LinuxOs os{
-        platform::ComDeviceAssignment{{"COM1:", dir.file("none")}, {"COM2:", link}}};
-    platform::ScriptedDialogs dialogs;
-    platform::QtTimerScheduler timers;
-    std::unique_ptr<TForm1> form;
+    std::optional<RealWindow> window{
+        std::in_place, platform::ComDeviceAssignment{{"COM1:", dir.file("none")}, {"COM2:", link}}};
+    TForm1* form = &window->form;
+    platform::ScriptedDialogs& dialogs = window->dialogs;
 };
 
 TEST_F(EndToEnd, TheProbeConnectsAndASliderStepReachesTheUnit) {
@@ -140,15 +129,10 @@ TEST_F(EndToEnd, AVanishingDeviceNeitherCrashesNorHangsAndAPortChangeRecovers) {
 }
 
 TEST_F(EndToEnd, ASecondCopyCannotClaimThePortTheFirstHolds) {
-    platform::LinuxOs secondOs{platform::ComDeviceAssignment{{"COM2:", link}}};
-    platform::ScriptedDialogs secondDialogs;
-    TForm1 second({secondOs, std::make_unique<platform::SerialDriverBackend>(secondOs),
-                   secondDialogs, timers});
-    second.show();
-    second.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&second, 2000));
-    EXPECT_EQ(secondDialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
-    EXPECT_EQ(second.StatusBar1->color(), platform::clRed);
+    RealWindow second(platform::ComDeviceAssignment{{"COM2:", link}});
+    ASSERT_TRUE(second.show());
+    EXPECT_EQ(second.dialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
+    EXPECT_EQ(second.form.StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form->Shape1->brushColor(), platform::clGreen);
 }
 
@@ -162,13 +146,10 @@ TEST_P(HeldBackReplies, StartUpConnectsAndReadPlusSaveGiveTheUnitsEeprom) {
     sim::LaserUnit::Faults faults;
     faults.replyDelayNs = std::int64_t{GetParam()} * 1'000'000;
     ServedUnit unit(link, faults);
-    platform::LinuxOs os{platform::ComDeviceAssignment{{"COM2:", link}}};
-    platform::ScriptedDialogs dialogs;
-    platform::QtTimerScheduler timers;
-    TForm1 form({os, std::make_unique<platform::SerialDriverBackend>(os), dialogs, timers});
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
+    RealWindow window(platform::ComDeviceAssignment{{"COM2:", link}});
+    ASSERT_TRUE(window.show());
+    TForm1& form = window.form;
+    platform::ScriptedDialogs& dialogs = window.dialogs;
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
 
     const std::string saved = dir.file("unit.bin");

@@ -5,29 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sim/LaserUnit.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ExchangeLogLines.h"
+#include "tests/cli/PatternTables.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes demoTable() {
-    const auto table = sim::LaserUnit::demoTable();
-    return {table.begin(), table.end()};
-}
-
-// Every bit flipped against its neighbour's, so that an answer from the wrong address shows.
-Bytes flipping(std::uint8_t mask) {
-    Bytes bytes(128);
-    for (std::size_t a = 0; a < bytes.size(); ++a) {
-        bytes[a] = static_cast<std::uint8_t>(mask ^ a);
-    }
-    return bytes;
-}
 
 struct UnitFixture : ::testing::Test {
     TempDir dir;

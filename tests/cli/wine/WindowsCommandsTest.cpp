@@ -5,27 +5,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "sim/LaserUnit.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ExchangeLogLines.h"
+#include "tests/cli/PatternTables.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes demoTable() {
-    const auto table = sim::LaserUnit::demoTable();
-    return {table.begin(), table.end()};
-}
-
-Bytes flipping(std::uint8_t mask) {
-    Bytes bytes(128);
-    for (std::size_t a = 0; a < bytes.size(); ++a) {
-        bytes[a] = static_cast<std::uint8_t>(mask ^ a);
-    }
-    return bytes;
-}
 
 // A Linux path as the Windows program names it: every Unix path is on drive Z:.
 std::string windowsPath(const std::string& path) {
