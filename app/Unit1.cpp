@@ -384,7 +384,6 @@ void TForm1::FormActivate() {
     }
     StatusBar1->setColor(platform::clSilver);
     devlink::InitUart(SmallPort1, PortBase);
-    showDeviceFailure();
     StatusBar1->setPanelText(0, "COM2 (4800,N,8,1)");
 
     ProbeLink();
@@ -417,7 +416,6 @@ void TForm1::reclaimComDevice() {
     const bool com2 = ComDeviceName == "COM2:";
     StatusBar1->setColor(platform::clSilver);
     devlink::InitUart(SmallPort1, PortBase);
-    showDeviceFailure();
     StatusBar1->setPanelText(0, com2 ? "COM2 (4800,N,8,1)" : "COM1 (4800,N,8,1)");
 }
 
