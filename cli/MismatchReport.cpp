@@ -1,5 +1,7 @@
 #include "cli/MismatchReport.h"
 
+#include "cli/AddressName.h"
+
 namespace cli {
 
 std::string MismatchReport(const patterns::WriteResult& result,
@@ -10,8 +12,8 @@ std::string MismatchReport(const patterns::WriteResult& result,
                        (expected.size() == 1 ? " address" : " addresses");
     for (std::size_t address : result.mismatches) {
         const auto& reply = result.readBack[address];
-        text += "\n  address " + std::to_string(address) + ": " +
-                (reply ? "read " + std::to_string(*reply) : std::string("no reply")) +
+        text += "\n  address " + std::to_string(address) + " (" + PatternOf(address) +
+                "): " + (reply ? "read " + std::to_string(*reply) : std::string("no reply")) +
                 ", expected " + std::to_string(expected[address]);
     }
     return text;

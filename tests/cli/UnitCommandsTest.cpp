@@ -131,8 +131,9 @@ TEST_F(UnitFixture, ReadStopsAtTheFirstAddressWithoutAReplyAndKeepsTheOldFile) {
     const std::string backup = dir.write("backup.bin", flipping(0xAA));
     const Outcome outcome = cli({"read", backup});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() + ": no reply at EEPROM address 0; " +
-                               backup + " not written\n");
+    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
+                               ": no reply at EEPROM address 0 (pattern 0 M1); " + backup +
+                               " not written\n");
     EXPECT_EQ(TempDir::read(backup), flipping(0xAA));
     EXPECT_EQ(files(), (std::vector<std::string>{"backup.bin", "ttyLaser", "unit.log"}));
     EXPECT_EQ(framesLogged("52"), 1u);
@@ -143,10 +144,11 @@ TEST_F(UnitFixture, WriteNamesTheAddressThatDidNotKeepItsByte) {
     const Bytes image = flipping(0xAA);
     const Outcome outcome = cli({"write", dir.write("flipped.bin", image)});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
-                               ": verification failed at 1 of 128 addresses\n  address 77: read " +
-                               std::to_string(demoTable()[77]) + ", expected " +
-                               std::to_string(image[77]) + "\n");
+    EXPECT_EQ(
+        outcome.err,
+        "zentrova-cli: " + unit->device() +
+            ": verification failed at 1 of 128 addresses\n  address 77 (pattern 13 M2): read " +
+            std::to_string(demoTable()[77]) + ", expected " + std::to_string(image[77]) + "\n");
     EXPECT_EQ(outcome.out, "");
 }
 
@@ -158,12 +160,12 @@ TEST_F(UnitFixture, VerifyNamesEveryDifferingAddressAndWritesNothing) {
     const std::string path = dir.write("table.bin", image);
     const Outcome outcome = cli({"verify", path});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
-                               ": verification failed at 2 of 128 addresses\n" +
-                               "  address 3: read " + std::to_string(demoTable()[3]) +
-                               ", expected " + std::to_string(image[3]) + "\n  address 127: read " +
-                               std::to_string(demoTable()[127]) + ", expected " +
-                               std::to_string(image[127]) + "\n");
+    EXPECT_EQ(outcome.err,
+              "zentrova-cli: " + unit->device() + ": verification failed at 2 of 128 addresses\n" +
+                  "  address 3 (pattern 3 M1): read " + std::to_string(demoTable()[3]) +
+                  ", expected " + std::to_string(image[3]) +
+                  "\n  address 127 (pattern 63 M2): read " + std::to_string(demoTable()[127]) +
+                  ", expected " + std::to_string(image[127]) + "\n");
     EXPECT_EQ(framesLogged("57"), 0u);
     EXPECT_EQ(framesLogged("52"), 128u);
 }

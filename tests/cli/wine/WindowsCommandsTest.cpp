@@ -133,7 +133,7 @@ TEST_F(WindowsCli, WriteNamesTheAddressThatDidNotKeepItsByte) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
               "zentrova-cli: COM2: verification failed at 1 of 128 addresses\n"
-              "  address 77: read " +
+              "  address 77 (pattern 13 M2): read " +
                   std::to_string(demoTable()[77]) + ", expected " + std::to_string(image[77]) +
                   "\n");
     EXPECT_EQ(outcome.out, "");
