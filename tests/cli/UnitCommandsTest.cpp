@@ -118,9 +118,14 @@ TEST_F(UnitFixture, BackupAndRestoreRoundTrip) {
     // Not a terminal: no progress.
     EXPECT_EQ(write.err, "");
 
-    const Outcome again = cli({"-q", "read", backup});
+    // -q leaves out the bars on a terminal, and nothing else.
+    PseudoTerminal quietTerminal;
+    const int quiet = ::open(quietTerminal.path().c_str(), O_RDWR | O_NOCTTY);
+    const Outcome again = cli({"-q", "read", backup}, {}, quiet);
+    ::close(quiet);
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.out, "128 bytes read from " + unit->device() + " into " + backup + "\n");
+    EXPECT_EQ(quietTerminal.received(), std::vector<std::uint8_t>{});
     EXPECT_EQ(TempDir::read(backup), flipping(0x55));
     EXPECT_EQ(files(),
               (std::vector<std::string>{"backup.bin", "flipped.bin", "ttyLaser", "unit.log"}));
