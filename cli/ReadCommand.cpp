@@ -17,11 +17,13 @@ int ReadCommand(const CommandContext& context) {
     // A unit that stops answering would cost the reply timeout at each address left.
     const patterns::ReadResult result = patterns::ReadEeprom(
         connection.wire(), [&](int address) { progress.update(address); },
-        patterns::OnSilence::Stop);
+        patterns::OnFailure::Stop);
     const std::optional<patterns::PatternImage> image = result.image();
     if (!image) {
-        throw Failure(ExitUnit, connection.name() + ": no reply at EEPROM address " +
-                                    std::to_string(result.unanswered().front()) + "; " + path +
+        const std::size_t address = result.failed().front();
+        throw Failure(ExitUnit, connection.name() + ": " +
+                                    devlink::ReplyText(result.replies[address]) +
+                                    " at EEPROM address " + std::to_string(address) + "; " + path +
                                     " not written");
     }
     progress.finish();
