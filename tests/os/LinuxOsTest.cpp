@@ -272,10 +272,12 @@ TEST(LinuxOs, AKilledRunLocksNoUserOut) {
     const pid_t run = fork();
     if (run == 0) {
         ::close(report[0]);
+        // Held until the end: the claim is never released.
+        std::optional<platform::LinuxOs> os;
         char claimed = 's';
         if (becomeUnprivileged()) {
-            platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", path}});
-            claimed = os.claimComDevice("COM2:") != InvalidHandle ? 'y' : 'n';
+            os.emplace(platform::ComDeviceAssignment{{"COM2:", path}});
+            claimed = os->claimComDevice("COM2:") != InvalidHandle ? 'y' : 'n';
         }
         [[maybe_unused]] const ssize_t written = ::write(report[1], &claimed, 1);
         for (;;) {
