@@ -108,7 +108,7 @@ struct ClaimScene {
 struct ClaimCase {
     const char* name;
     std::function<std::string(ClaimScene&)> prepare;  // the path to claim
-    // Claims in the child process, unprivileged; the default is claimOnce.
+    // Claims in a child process; the default is claimOnce.
     std::function<std::string(const std::string& path)> claim;
     const char* expected;  // {} stands for the path
     // A device of the machine: the case is skipped where the machine has none.
@@ -262,8 +262,8 @@ TEST_P(Claim, ForAnOrdinaryUserAndForRootOnlyAFreeSerialLineIsClaimedAndAFailure
     }
 }
 
-// The unit's end of the line stays open, as a simulated unit's does, and so does everything the
-// kernel keeps on the terminal for it.
+// A run killed while it holds a pseudo-terminal whose far end stays open, as a simulated unit's
+// does: whatever the kernel keeps on the terminal meets the next run.
 TEST(LinuxOs, AKilledRunLocksNoUserOut) {
     ClaimScene scene;
     const std::string path = scene.terminalPath(scene.terminal);
