@@ -122,11 +122,13 @@ void Connection::claim(const std::string& comName, const std::string& device) {
 }
 
 void Connection::requireUnit() {
-    const std::optional<std::uint8_t> answer = devlink::ProbeExchange(wire());
+    const devlink::Reply reply = devlink::ProbeExchange(wire());
     betweenExchanges("after the probe: nothing else was sent to the unit");
-    if (answer != device::ProbeAnswer) {
-        throw Failure(ExitUnit, name_ + ": the unit does not answer the probe (" +
-                                    (answer ? "answered " + hex(*answer) : "no reply") + ")");
+    if (reply.answer() != device::ProbeAnswer) {
+        throw Failure(
+            ExitUnit,
+            name_ + ": the unit does not answer the probe (" +
+                (reply.clean() ? "answered " + hex(reply.byte) : devlink::ReplyText(reply)) + ")");
     }
 }
 

@@ -22,14 +22,15 @@ int ReadCommand(const CommandContext& context) {
             connection.betweenExchanges(AtAddress(address) + ": " + path + " not written");
             progress.update(address);
         },
-        patterns::OnSilence::Stop);
+        patterns::OnFailure::Stop);
     connection.requireDevice("after the last address: " + path + " not written");
     const std::optional<patterns::PatternImage> image = result.image();
     if (!image) {
-        const std::size_t silent = result.unanswered().front();
-        throw Failure(ExitUnit, connection.name() + ": no reply at EEPROM address " +
-                                    std::to_string(silent) + " (" + PatternOf(silent) + "); " +
-                                    path + " not written");
+        const std::size_t address = result.failed().front();
+        throw Failure(ExitUnit, connection.name() + ": " +
+                                    devlink::ReplyText(result.replies[address]) +
+                                    " at EEPROM address " + std::to_string(address) + " (" +
+                                    PatternOf(address) + "); " + path + " not written");
     }
     progress.finish();
     SaveWholePatternFile(path, *image);

@@ -160,7 +160,8 @@ TEST_F(WindowsCli, TheLogOfASilentUnitsProbeEndsInTheReadThatFoundNothing) {
     std::string header;
     const std::string text = EventsText(ReadExchangeLog(path, &header));
     EXPECT_TRUE(header.starts_with("# zentrova-cli pid ")) << header;
-    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:60 p1 r2FD:60"), std::string::npos)
+    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:60 p1 r2FD:60"),
+              std::string::npos)
         << text.substr(0, 200);
     EXPECT_TRUE(text.ends_with("r2FD:60 r2F8:-- p5")) << text.substr(text.size() - 200);
 }
