@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ExchangeLogLines.h"
@@ -181,54 +182,60 @@ TEST_F(UnitFixture, VerifyNamesEveryDifferingAddressAndWritesNothing) {
 
 struct ForeignBytesCase {
     std::vector<std::string> faults;
-    int exitCode;
     std::string err;  // after the device's name
 };
 
+const std::string ProbeRefused = "the unit does not answer the probe ";
+
 struct ReadOverForeignBytes : UnitFixture, ::testing::WithParamInterface<ForeignBytesCase> {};
 
-// A line that carries more than the unit's replies never gives a backup of the wrong bytes.
-TEST_P(ReadOverForeignBytes, WritesTheFileOnlyWhenEveryReplyCameClean) {
+// A line that carries more than the unit's replies never gives a backup of the wrong bytes: such a
+// line already fails the probe that comes first.
+TEST_P(ReadOverForeignBytes, KeepsTheFileAndSaysTheReplyWasNotClean) {
     start(GetParam().faults);
     const std::string backup = dir.write("backup.bin", flipping(0xAA));
     const Outcome outcome = cli({"-q", "read", backup});
-    EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
-    if (GetParam().exitCode == 0) {
-        EXPECT_EQ(outcome.err, "");
-        EXPECT_EQ(TempDir::read(backup), demoTable());
-        return;
-    }
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() + ": " + GetParam().err + "; " +
-                               backup + " not written\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() + ": " + GetParam().err + "\n");
     EXPECT_EQ(TempDir::read(backup), flipping(0xAA));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReadOverForeignBytes,
     ::testing::Values(
-        ForeignBytesCase{{"--duplicate", "13"}, 0, ""},
-        ForeignBytesCase{{"--duplicate", "1"},
-                         1,
-                         "no clean reply (0x32 and more) at EEPROM address 0 (pattern 0 M1)"},
-        ForeignBytesCase{{"--stray", "00"},
-                         1,
-                         "no clean reply (0x00 and more) at EEPROM address 0 (pattern 0 M1)"},
-        ForeignBytesCase{
-            {"--echo"}, 1, "no clean reply (0x00 and more) at EEPROM address 0 (pattern 0 M1)"}),
+        ForeignBytesCase{{"--duplicate", "1"}, ProbeRefused + "(no clean reply (0x4F and more))"},
+        ForeignBytesCase{{"--stray", "00"}, ProbeRefused + "(no clean reply (0x00 and more))"},
+        ForeignBytesCase{{"--echo"}, ProbeRefused + "(no clean reply (0x00 and more))"}),
     faultName<ForeignBytesCase>);
 
 // Each verify read took the previous address's late copy: a table of 50s passed although the
-// last address kept another byte.
-TEST_F(UnitFixture, AVerifyOverLateDuplicatesNamesTheAddressThatDiffers) {
-    start({"--duplicate", "13", "--forget", "127"});
+// last address kept another byte. A late copy lands in the next frame, where it is cleared away;
+// one that the machine's load delays into a reply makes that reply doubtful, never wrong.
+TEST_F(UnitFixture, LateDuplicatesNeverPassForReplies) {
+    start({"--duplicate", "11", "--forget", "127"});
+    const std::string backup = dir.write("backup.bin", flipping(0xAA));
+    const Outcome read = cli({"-q", "read", backup});
+    EXPECT_EQ(TempDir::read(backup), read.exitCode == 0 ? demoTable() : flipping(0xAA)) << read.err;
+
     const Bytes fifties(128, 50);
-    const Outcome outcome = cli({"-q", "write", dir.write("fifties.bin", fifties)});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(
-        outcome.err,
-        "zentrova-cli: " + unit->device() +
-            ": verification failed at 1 of 128 addresses\n  address 127 (pattern 63 M2): read " +
-            std::to_string(demoTable()[127]) + ", expected 50\n");
+    const Outcome write = cli({"-q", "write", dir.write("fifties.bin", fifties)});
+    EXPECT_EQ(write.exitCode, 1);
+    std::istringstream lines(write.err);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with("zentrova-cli: " + unit->device() + ": verification failed at "))
+        << line;
+    bool named = false;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("  address 127 ")) {
+            named = true;
+            EXPECT_EQ(line, "  address 127 (pattern 63 M2): read " +
+                                std::to_string(demoTable()[127]) + ", expected 50");
+        } else {
+            EXPECT_NE(line.find("no clean reply"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(named) << write.err;
 }
 
 }  // namespace

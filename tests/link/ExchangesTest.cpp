@@ -166,7 +166,7 @@ struct ForeignBytesCase {
 // The line carries more than the replies. A byte that arrives before the frame's last byte went
 // out is cleared away with the FIFO; one that comes with the reply makes it doubtful.
 const ForeignBytesCase foreignBytesCases[] = {
-    {"ALateDuplicateOfThePreviousReplyIsCleared", [](auto& f) { f.duplicateAfterNs = 13'000'000; },
+    {"ALateDuplicateOfThePreviousReplyIsCleared", [](auto& f) { f.duplicateAfterNs = 11'000'000; },
      Reply::Clean(0x32),
      "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:{02} p5 "
      "r2FD:60"},
