@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
 #include "sim/PtyUnit.h"
+#include "tests/os/RealtimeKitStandIn.h"
 
 namespace bench {
 
@@ -92,6 +95,7 @@ struct Split {
     double longestGapMs = 0;
     int failures = 0;
     bool realtime = false;
+    bool throughKit = false;
 };
 
 // Who writes: the bench's own process, at the thread's own priority or at real-time priority
@@ -139,8 +143,10 @@ Split writeOnce(const std::string& device, bool allowRealtime) {
 }
 
 // writeOnce as nobody in the dialout group with RLIMIT_RTPRIO 10, as a login under the limits
-// file gets; the unit's terminal is handed to that user. Fails where root cannot drop to it.
-Split writeOnceAsDialout(const sim::PtyUnit& unit) {
+// file gets; the unit's terminal is handed to that user. Where root may not raise that limit
+// (a container without CAP_SYS_RESOURCE), the limit stays 0 and the program asks RealtimeKit,
+// here the stand-in on the bus at `kitAddress`, as it would on such a desktop.
+Split writeOnceAsDialout(const sim::PtyUnit& unit, const std::string& kitAddress) {
     Split result;
     result.failures = 1;
     group* dialout = getgrnam("dialout");
@@ -155,11 +161,14 @@ Split writeOnceAsDialout(const sim::PtyUnit& unit) {
     if (child == 0) {
         ::close(pipe[0]);
         const rlimit limit{DialoutRtprio, DialoutRtprio};
-        if (setrlimit(RLIMIT_RTPRIO, &limit) != 0 || setgroups(1, groups) != 0 ||
-            setgid(UnprivilegedGroup) != 0 || setuid(UnprivilegedUser) != 0) {
+        const bool limited = setrlimit(RLIMIT_RTPRIO, &limit) == 0;
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", kitAddress.c_str(), 1);
+        if (setgroups(1, groups) != 0 || setgid(UnprivilegedGroup) != 0 ||
+            setuid(UnprivilegedUser) != 0) {
             _exit(1);
         }
-        const Split split = writeOnce(unit.devicePath(), true);
+        Split split = writeOnce(unit.devicePath(), true);
+        split.throughKit = !limited;
         _exit(::write(pipe[1], &split, sizeof split) == ssize_t(sizeof split) ? 0 : 1);
     }
     ::close(pipe[1]);
@@ -176,6 +185,13 @@ Split writeOnceAsDialout(const sim::PtyUnit& unit) {
 
 Split writeAndVerify(Writer writer, int runs) {
     Split result;
+    char folder[] = "/tmp/zentrova-bench-XXXXXX";
+    const bool made = writer == Writer::Dialout && mkdtemp(folder) != nullptr;
+    std::unique_ptr<RealtimeKitStandIn> kit;
+    if (made) {
+        [[maybe_unused]] const int owned = chown(folder, UnprivilegedUser, UnprivilegedGroup);
+        kit = std::make_unique<RealtimeKitStandIn>(folder, true);
+    }
     for (int run = 0; run < runs; ++run) {
         sim::PtyUnit unit;
         std::thread serving([&] {
@@ -186,7 +202,7 @@ Split writeAndVerify(Writer writer, int runs) {
             unit.run();
         });
         const Split one = writer == Writer::Dialout
-                              ? writeOnceAsDialout(unit)
+                              ? writeOnceAsDialout(unit, kit ? kit->address() : std::string())
                               : writeOnce(unit.devicePath(), writer == Writer::Realtime);
         unit.stop();
         serving.join();
@@ -195,6 +211,11 @@ Split writeAndVerify(Writer writer, int runs) {
         result.longestGapMs = std::max(result.longestGapMs, one.longestGapMs);
         result.failures += one.failures;
         result.realtime = result.realtime || one.realtime;
+        result.throughKit = result.throughKit || one.throughKit;
+    }
+    kit.reset();
+    if (made) {
+        std::filesystem::remove_all(folder);
     }
     return result;
 }
@@ -209,7 +230,7 @@ int timeSplitFrames(Table& table, int runs) {
         if (writer == Writer::Realtime) {
             priority = !split.realtime ? "refused" : geteuid() == 0 ? "root" : "realtime";
         } else if (writer == Writer::Dialout) {
-            priority = split.realtime ? "dialout" : "dialout:no";
+            priority = !split.realtime ? "dialout:no" : split.throughKit ? "dialout+rk" : "dialout";
         }
         table.add({"split frames, loaded write+verify", priority, runs, 0,
                    split.frames == 0 ? 0 : 100.0 * double(split.split) / double(split.frames),

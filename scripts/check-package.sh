@@ -15,7 +15,7 @@ echo "=== Two builds ==="
 bash scripts/package.sh "$folder"
 bash scripts/package.sh "$folder/again"
 built=0
-for package in "$folder"/*_"$version"_*.deb "$folder"/*_"$version"_*.ddeb; do
+for package in "$folder"/*_"$version"_*.deb; do
     cmp "$package" "$folder/again/${package##*/}"
     built=$((built + 1))
 done

@@ -253,7 +253,9 @@ void LinuxOs::leaveRealtime() {
     }
     sched_param saved{};
     saved.sched_priority = savedPriority_;
-    sched_setscheduler(0, savedPolicy_, &saved);
+    // An ordinary user may not clear the reset-on-fork flag: without it this would fail and
+    // leave the thread at real-time priority.
+    sched_setscheduler(0, savedPolicy_ | SCHED_RESET_ON_FORK, &saved);
 }
 
 void LinuxOs::refuseRealtime(const std::string& reason) {

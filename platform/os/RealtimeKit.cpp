@@ -88,7 +88,7 @@ std::atomic<pid_t> realtimeThread{0};
 // normal priority before the hard limit ends the process.
 void dropRealtime(int) {
     const sched_param normal{};
-    sched_setscheduler(realtimeThread.load(), SCHED_OTHER, &normal);
+    sched_setscheduler(realtimeThread.load(), SCHED_OTHER | SCHED_RESET_ON_FORK, &normal);
 }
 
 std::string limitRealtimeCpu() {

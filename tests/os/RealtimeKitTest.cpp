@@ -30,12 +30,10 @@ std::string policyName(int policy) {
     }
 }
 
-// As an ordinary user whose RLIMIT_RTPRIO is 0, on the bus at `address`: two exchanges'
-// worth of entering and leaving real-time priority, and what the thread had meanwhile.
-std::string twoExchangesWithoutALimit(const std::string& address, const std::string& errors) {
+// On the bus at `address`: two exchanges' worth of entering and leaving real-time priority, and
+// what the thread had meanwhile.
+std::string twoExchanges(const std::string& address, const std::string& errors) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_RTPRIO, &none);
     const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
     platform::LinuxOs os(platform::ComDeviceAssignment{});
@@ -53,17 +51,34 @@ std::string twoExchangesWithoutALimit(const std::string& address, const std::str
     return seen.str();
 }
 
+// RLIMIT_RTPRIO for the test's children, put back afterwards.
+class RtprioLimit {
+public:
+    explicit RtprioLimit(rlim_t rtprio) {
+        getrlimit(RLIMIT_RTPRIO, &saved_);
+        const rlimit limit{rtprio, rtprio};
+        setrlimit(RLIMIT_RTPRIO, &limit);
+    }
+    ~RtprioLimit() { setrlimit(RLIMIT_RTPRIO, &saved_); }
+    RtprioLimit(const RtprioLimit&) = delete;
+    RtprioLimit& operator=(const RtprioLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(RealtimeKit, AskedOnceWhereTheLimitIsZeroAndRefusalIsSaidOnce) {
+TEST(RealtimePriority, FromTheLimitOrOnceFromRealtimeKitAndARefusalIsSaidOnce) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "the stand-in raises another user's thread as the daemon does: needs root";
     }
     struct Case {
         const char* name;
+        rlim_t rtprio;
         bool running;
         bool grants;
         const char* exchanges;  // after the thread's id
@@ -71,11 +86,14 @@ TEST(RealtimeKit, AskedOnceWhereTheLimitIsZeroAndRefusalIsSaidOnce) {
         const char* said;  // on stderr, once; empty: nothing
     };
     const Case cases[] = {
+        // The dialout group's limit: each exchange raised and put back, RealtimeKit not asked.
+        {"limit 10", 10, true, true, " | raised fifo, after other | raised fifo, after other", 0,
+         ""},
         // RealtimeKit limits how often it may be asked: what it grants is kept.
-        {"granted", true, true, " | raised rr, after rr | raised rr, after rr", 1, ""},
-        {"refused", true, false, " | normal other, after other | normal other, after other", 1,
+        {"granted", 0, true, true, " | raised rr, after rr | raised rr, after rr", 1, ""},
+        {"refused", 0, true, false, " | normal other, after other | normal other, after other", 1,
          "RLIMIT_RTPRIO is 0 and RealtimeKit refused: Operation not permitted"},
-        {"no bus", false, false, " | normal other, after other | normal other, after other", 0,
+        {"no bus", 0, false, false, " | normal other, after other | normal other, after other", 0,
          "RLIMIT_RTPRIO is 0 and RealtimeKit refused: "},
     };
     for (const Case& c : cases) {
@@ -87,7 +105,7 @@ TEST(RealtimeKit, AskedOnceWhereTheLimitIsZeroAndRefusalIsSaidOnce) {
         const std::string address =
             c.running ? kit.address() : "unix:path=" + dir.file("no-bus-here");
         const auto seen =
-            runUnprivileged([&] { return twoExchangesWithoutALimit(address, dir.file("stderr")); });
+            runUnprivileged([&] { return twoExchanges(address, dir.file("stderr")); });
         ASSERT_TRUE(seen.has_value());
         const std::string thread = seen->substr(0, seen->find(' ', 7));
         EXPECT_EQ(seen->substr(thread.size()), c.exchanges);
@@ -108,7 +126,7 @@ TEST(RealtimeKit, AskedOnceWhereTheLimitIsZeroAndRefusalIsSaidOnce) {
 }
 
 // RealtimeKit serves only a process whose real-time threads cannot hog a processor.
-TEST(RealtimeKit, BoundsTheTimeARealtimeThreadMayRunWithoutBlocking) {
+TEST(RealtimePriority, RealtimeKitsGrantBoundsTheTimeTheThreadMayRunWithoutBlocking) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "the stand-in raises another user's thread as the daemon does: needs root";
     }
@@ -116,8 +134,9 @@ TEST(RealtimeKit, BoundsTheTimeARealtimeThreadMayRunWithoutBlocking) {
     giveToUnprivileged(dir.file(""));
     RealtimeKitStandIn kit(dir.file(""), true);
     ASSERT_FALSE(kit.address().empty()) << "dbus-daemon did not start";
+    const RtprioLimit none(0);
     const auto limit = runUnprivileged([&] {
-        twoExchangesWithoutALimit(kit.address(), dir.file("stderr"));
+        twoExchanges(kit.address(), dir.file("stderr"));
         rlimit rttime{};
         getrlimit(RLIMIT_RTTIME, &rttime);
         return std::to_string(rttime.rlim_cur) + " " + std::to_string(rttime.rlim_max);
