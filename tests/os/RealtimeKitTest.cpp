@@ -57,14 +57,17 @@ public:
     explicit RtprioLimit(rlim_t rtprio) {
         getrlimit(RLIMIT_RTPRIO, &saved_);
         const rlimit limit{rtprio, rtprio};
-        setrlimit(RLIMIT_RTPRIO, &limit);
+        set_ = setrlimit(RLIMIT_RTPRIO, &limit) == 0;
     }
+    // False where root may not raise it (a container without CAP_SYS_RESOURCE).
+    bool set() const { return set_; }
     ~RtprioLimit() { setrlimit(RLIMIT_RTPRIO, &saved_); }
     RtprioLimit(const RtprioLimit&) = delete;
     RtprioLimit& operator=(const RtprioLimit&) = delete;
 
 private:
     rlimit saved_{};
+    bool set_ = false;
 };
 
 std::string fileText(const std::string& path) {
@@ -72,13 +75,34 @@ std::string fileText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(RealtimePriority, FromTheLimitOrOnceFromRealtimeKitAndARefusalIsSaidOnce) {
+// The dialout group's limit: each exchange raised and put back, RealtimeKit not asked.
+TEST(RealtimePriority, TheLimitRaisesEachExchangeAndPutsItBack) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "sets another user's RLIMIT_RTPRIO: needs root";
+    }
+    TempDir dir;
+    giveToUnprivileged(dir.file(""));
+    RealtimeKitStandIn kit(dir.file(""), true);
+    ASSERT_FALSE(kit.address().empty()) << "dbus-daemon did not start";
+    const RtprioLimit limit(10);
+    if (!limit.set()) {
+        GTEST_SKIP() << "root may not raise RLIMIT_RTPRIO here (no CAP_SYS_RESOURCE)";
+    }
+    const auto seen =
+        runUnprivileged([&] { return twoExchanges(kit.address(), dir.file("stderr")); });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->substr(seen->find(" | ")),
+              " | raised fifo, after other | raised fifo, after other");
+    EXPECT_TRUE(kit.calls().empty());
+    EXPECT_EQ(fileText(dir.file("stderr")), "");
+}
+
+TEST(RealtimePriority, OnceFromRealtimeKitWhereTheLimitIsZeroAndARefusalIsSaidOnce) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "the stand-in raises another user's thread as the daemon does: needs root";
     }
     struct Case {
         const char* name;
-        rlim_t rtprio;
         bool running;
         bool grants;
         const char* exchanges;  // after the thread's id
@@ -86,14 +110,11 @@ TEST(RealtimePriority, FromTheLimitOrOnceFromRealtimeKitAndARefusalIsSaidOnce) {
         const char* said;  // on stderr, once; empty: nothing
     };
     const Case cases[] = {
-        // The dialout group's limit: each exchange raised and put back, RealtimeKit not asked.
-        {"limit 10", 10, true, true, " | raised fifo, after other | raised fifo, after other", 0,
-         ""},
         // RealtimeKit limits how often it may be asked: what it grants is kept.
-        {"granted", 0, true, true, " | raised rr, after rr | raised rr, after rr", 1, ""},
-        {"refused", 0, true, false, " | normal other, after other | normal other, after other", 1,
+        {"granted", true, true, " | raised rr, after rr | raised rr, after rr", 1, ""},
+        {"refused", true, false, " | normal other, after other | normal other, after other", 1,
          "RLIMIT_RTPRIO is 0 and RealtimeKit refused: Operation not permitted"},
-        {"no bus", 0, false, false, " | normal other, after other | normal other, after other", 0,
+        {"no bus", false, false, " | normal other, after other | normal other, after other", 0,
          "RLIMIT_RTPRIO is 0 and RealtimeKit refused: "},
     };
     for (const Case& c : cases) {
