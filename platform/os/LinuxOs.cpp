@@ -235,7 +235,7 @@ bool LinuxOs::enterRealtime() {
     // RealtimeKit limits how often it may be asked, so the thread keeps what it grants.
     const std::string kit = MakeThreadRealtime(pid_t(gettid()), RealtimePriority);
     if (!kit.empty()) {
-        refuseRealtime("RLIMIT_RTPRIO is 0 and RealtimeKit refused: " + kit);
+        refuseRealtime("RLIMIT_RTPRIO is 0; RealtimeKit: " + kit);
         return false;
     }
     realtimeKept_ = true;

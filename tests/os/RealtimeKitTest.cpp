@@ -113,9 +113,9 @@ TEST(RealtimePriority, OnceFromRealtimeKitWhereTheLimitIsZeroAndARefusalIsSaidOn
         // RealtimeKit limits how often it may be asked: what it grants is kept.
         {"granted", true, true, " | raised rr, after rr | raised rr, after rr", 1, ""},
         {"refused", true, false, " | normal other, after other | normal other, after other", 1,
-         "RLIMIT_RTPRIO is 0 and RealtimeKit refused: Operation not permitted"},
+         "RLIMIT_RTPRIO is 0; RealtimeKit: Operation not permitted"},
         {"no bus", false, false, " | normal other, after other | normal other, after other", 0,
-         "RLIMIT_RTPRIO is 0 and RealtimeKit refused: "},
+         "RLIMIT_RTPRIO is 0; RealtimeKit: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
