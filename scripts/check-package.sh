@@ -36,7 +36,7 @@ done
 echo "=== A clean Debian 12 root ==="
 # The mirror apt here uses.
 mirror=$(sed -n 's|^URIs: *\([^ ]*debian\)/*$|\1|p; s|^deb  *\(https\{0,1\}://[^ ]*debian\)/* bookworm .*|\1|p' \
-    /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null | head -n 1)
+    /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null | head -n 1 || true)
 tarball=$folder/bookworm-minbase.tar
 if [ ! -f "$tarball" ]; then
     rm -rf "$folder/bootstrap"
