@@ -1,19 +1,37 @@
 #include "app/ExchangeLogSetup.h"
 
+#include <QTimer>
 #include <cstdio>
-#include <system_error>
+#include <stdexcept>
+
+#include "app/Unit1.h"
 
 namespace app {
 
-std::unique_ptr<platform::PortBackend> LogExchangesFromEnvironment(
-    std::unique_ptr<platform::PortBackend> backend, platform::LinuxOs& os,
-    std::unique_ptr<platform::ExchangeLog>& log) {
+std::unique_ptr<platform::PortBackend> WindowExchangeLog::attach(
+    std::unique_ptr<platform::PortBackend> backend, platform::LinuxOs& os) {
     try {
-        log = platform::ExchangeLogFromEnvironment([&os] { return os.monotonicNs(); });
-    } catch (const std::system_error& error) {
-        std::fprintf(stderr, "zentrova: exchange log %s; going on without it\n", error.what());
+        log_ = platform::ExchangeLogFromEnvironment([&os] { return os.monotonicNs(); });
+    } catch (const std::runtime_error& error) {
+        refusal_ = std::string("exchange log ") + error.what() + "; going on without it";
+        std::fprintf(stderr, "zentrova: %s\n", refusal_.c_str());
     }
-    return log ? platform::LogExchanges(std::move(backend), *log, os.onSleep) : std::move(backend);
+    return log_ ? platform::LogExchanges(std::move(backend), *log_, os.onSleep)
+                : std::move(backend);
+}
+
+void WindowExchangeLog::showRefusal(TForm1& form) const {
+    if (refusal_.empty()) {
+        return;
+    }
+    // Start-up runs from the event loop and writes the claim into the panel first, also when
+    // it then waits in a box.
+    QTimer::singleShot(0, &form, [&form, text = QString::fromStdString(refusal_)] {
+        const QString claim = form.StatusBar1->panelText(2);
+        const QString shown = claim.isEmpty() ? text : claim + "; " + text;
+        form.StatusBar1->setPanelText(2, shown);
+        form.StatusBar1->setToolTip(shown);
+    });
 }
 
 }  // namespace app

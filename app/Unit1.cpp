@@ -391,7 +391,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::ProbeLink() {
-    const bool connected = devlink::ProbeExchange(wire()) == device::ProbeAnswer;
+    const bool connected = devlink::ProbeExchange(wire()).answer() == device::ProbeAnswer;
     Shape1->setBrushColor(connected ? platform::clGreen : platform::clRed);
     SpeedButton2->setEnabled(connected);
     SpeedButton8->setEnabled(connected);

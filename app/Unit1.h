@@ -158,6 +158,9 @@ private:
     void createControls();
     void connectHandlers();
     void showFileName(const QString& prefix, const QString& fileName);
+    // Shows in panel 3 what a loaded file held when it was not a whole table; after a whole one,
+    // what the claim came to again.
+    void showLoadNote(const std::string& note);
     void setTabOrder();
     devlink::Wire wire();
     // Runs a handler; an error that ends it early is shown by the default error box.
@@ -175,4 +178,5 @@ private:
     bool askToSave_ = true;
     bool claimLost_ = false;
     unsigned deviceFailuresShown_ = 0;
+    bool loadNoteShown_ = false;
 };

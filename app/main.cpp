@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
 
 #include "app/Application.h"
@@ -9,6 +8,7 @@
 #include "app/ProgramInfo.h"
 #include "app/Unit1.h"
 #include "platform/os/Capabilities.h"
+#include "platform/os/ExchangeGuardedOs.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/os/QtSerialDevices.h"
 #include "platform/os/TerminationSignals.h"
@@ -26,8 +26,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot give up its capabilities: %s\n", argv[0], failure.c_str());
         return 1;
     }
-    // A file-size limit then fails a save with its error instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
 
     int endedBy = 0;
     int status = 0;
@@ -37,12 +35,12 @@ int main(int argc, char** argv) {
 
         platform::TerminationSignals termination;
         platform::LinuxOs os(platform::comDevicesFromEnvironment(), platform::QtSerialDevices);
+        platform::ExchangeGuardedOs guardedOs(os);
         platform::QtDialogs dialogs;
         platform::QtTimerScheduler timers;
-        std::unique_ptr<platform::ExchangeLog> exchangeLog;
-        TForm1 Form1({os,
-                      app::LogExchangesFromEnvironment(
-                          app::ChoosePortBackend(std::move(direct), os), os, exchangeLog),
+        app::WindowExchangeLog exchangeLog;
+        TForm1 Form1({guardedOs,
+                      exchangeLog.attach(app::ChoosePortBackend(std::move(direct), os), os),
                       dialogs, timers});
 
         // Nobody is there to answer the save question; the unit gets its keypad back and the
@@ -57,6 +55,7 @@ int main(int argc, char** argv) {
         });
 
         Form1.show();
+        exchangeLog.showRefusal(Form1);
         status = application.exec();
     }
     if (endedBy != 0) {

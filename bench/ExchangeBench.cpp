@@ -7,8 +7,9 @@ namespace bench {
 
 int timeExchanges(Table& table, const std::string& backend, const devlink::Wire& wire, int probes) {
     int failures = 0;
-    table.time("probe", backend, 20.0, probes,
-               [&] { failures += devlink::ProbeExchange(wire) == device::ProbeAnswer ? 0 : 1; });
+    table.time("probe", backend, 20.0, probes, [&] {
+        failures += devlink::ProbeExchange(wire).answer() == device::ProbeAnswer ? 0 : 1;
+    });
     int speed = 0;
     table.time("M1 speed frame", backend, 15.0, probes,
                [&] { devlink::SendM1Speed(wire, speed++ % 100); });

@@ -13,13 +13,15 @@ namespace cli {
 struct CommandContext {
     std::function<Connection&()> line;
     const std::vector<std::string>& arguments;
-    bool quiet;     // no result lines and no progress
     bool progress;  // progress bars on stderr, which is a terminal
-    // A result line on stdout, unless quiet.
-    void result(const std::string& line) const;
+    // A result line on stdout, or on stderr where stdout carries the pattern file.
+    void result(const std::string& line, bool onStderr = false) const;
 };
 
-// Each returns the exit status or throws Failure.
+// "at address 37 of 128", for what a transfer stopped at.
+std::string AtAddress(int address);
+
+// Each returns the exit status or throws Failure or Interrupted.
 int ProbeCommand(const CommandContext& context);
 int ReadCommand(const CommandContext& context);
 int WriteCommand(const CommandContext& context);

@@ -3,14 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
-#include <system_error>
 
 #include "cli/ExitCodes.h"
 #include "cli/Failure.h"
+#include "cli/Interrupted.h"
 #include "cli/PortRoute.h"
 #include "device/ComPorts.h"
 #include "device/UnitProtocol.h"
 #include "link/Uart.h"
+#include "platform/os/TerminationSignals.h"
 
 namespace cli {
 
@@ -40,12 +41,9 @@ std::string hex(std::uint8_t value) {
 
 }  // namespace
 
-Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
-    try {
-        log_ = platform::ExchangeLogFromEnvironment([this] { return os_.monotonicNs(); });
-    } catch (const std::system_error& error) {
-        throw Failure(ExitFile, std::string("exchange log ") + error.what());
-    }
+Connection::Connection(const Options& options) : os_(devicesFor(options.link)) {
+    const LinkChoice& choice = options.link;
+    openLogs(options);
 
     std::unique_ptr<platform::PortBackend> backend;
     std::string comName = Com2;
@@ -67,11 +65,13 @@ Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
         case LinkChoice::Kind::None:
             throw std::invalid_argument("a connection needs a line");
     }
-    if (log_) {
-        backend = platform::LogExchanges(std::move(backend), *log_, os_.onSleep);
+    if (!sinks_.empty()) {
+        backend = platform::LogExchanges(std::move(backend), sinks_, os_.onSleep);
     }
     smallPort_ = std::make_unique<platform::TSmallPort>(std::move(backend));
     base_ = comName == Com1 ? device::Com1Base : device::Com2Base;
+    comName_ = comName;
+    os_.onClaimLost([this](const std::string&) { deviceLost_ = true; });
 
     errno = 0;
     if (!smallPort_->Open()) {
@@ -83,6 +83,36 @@ Connection::Connection(const LinkChoice& choice) : os_(devicesFor(choice)) {
     devlink::InitUart(*smallPort_, base_);
 }
 
+void Connection::openLogs(const Options& options) {
+    const auto now = [this] { return os_.monotonicNs(); };
+    try {
+        log_ = platform::ExchangeLogFromEnvironment(now);
+    } catch (const std::runtime_error& error) {
+        throw Failure(ExitFile, std::string("exchange log ") + error.what());
+    }
+    if (!options.lineLog.empty()) {
+        try {
+            lineLogFile_ = std::make_unique<platform::ExchangeLog>(options.lineLog, now);
+        } catch (const std::runtime_error& error) {
+            throw Failure(ExitFile, std::string("line log ") + error.what());
+        }
+        lineLog_ = std::make_unique<LineLog>(*lineLogFile_);
+    }
+    if (options.verbosity > 0) {
+        verbose_ = platform::ExchangeLog::onStandardError(now);
+        words_ = std::make_unique<ExchangeWords>(*verbose_);
+    }
+    for (platform::PortEventSink* sink :
+         {static_cast<platform::PortEventSink*>(log_.get()),
+          static_cast<platform::PortEventSink*>(lineLog_.get()),
+          static_cast<platform::PortEventSink*>(options.verbosity > 1 ? verbose_.get() : nullptr),
+          static_cast<platform::PortEventSink*>(words_.get())}) {
+        if (sink != nullptr) {
+            sinks_.add(*sink);
+        }
+    }
+}
+
 void Connection::claim(const std::string& comName, const std::string& device) {
     if (os_.claimComDevice(comName) == platform::InvalidHandle) {
         // The claim names the device and the system's reason itself.
@@ -92,10 +122,26 @@ void Connection::claim(const std::string& comName, const std::string& device) {
 }
 
 void Connection::requireUnit() {
-    const std::optional<std::uint8_t> answer = devlink::ProbeExchange(wire());
-    if (answer != device::ProbeAnswer) {
-        throw Failure(ExitUnit, name_ + ": the unit does not answer the probe (" +
-                                    (answer ? "answered " + hex(*answer) : "no reply") + ")");
+    const devlink::Reply reply = devlink::ProbeExchange(wire());
+    betweenExchanges("after the probe: nothing else was sent to the unit");
+    if (reply.answer() != device::ProbeAnswer) {
+        throw Failure(
+            ExitUnit,
+            name_ + ": the unit does not answer the probe (" +
+                (reply.clean() ? "answered " + hex(reply.byte) : devlink::ReplyText(reply)) + ")");
+    }
+}
+
+void Connection::requireDevice(const std::string& stoppedAt) {
+    if (deviceLost_) {
+        throw Failure(ExitNoDevice, os_.describeClaim(comName_) + "; stopped " + stoppedAt);
+    }
+}
+
+void Connection::betweenExchanges(const std::string& stoppedAt) {
+    requireDevice(stoppedAt);
+    if (const int signal = platform::TerminationSignals::caught(); signal != 0) {
+        throw Interrupted(signal, "interrupted " + stoppedAt);
     }
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int StopSpeed = 50;
 constexpr int MaxSpeed = 99;
+constexpr const char* LastFrame = "at the last frame, which the unit may not have got";
 
 // A slider's value: 0 to 99, digits only.
 int speedValue(const std::string& text) {
@@ -30,28 +31,37 @@ int SpeedCommand(const CommandContext& context) {
         throw Failure(ExitUsage, "the motor is M1 or M2, not '" + motor + "'");
     }
     const int value = speedValue(context.arguments[1]);
-    context.line().requireUnit();
-    (motor == "M1" ? devlink::SendM1Speed : devlink::SendM2Speed)(context.line().wire(), value);
+    Connection& connection = context.line();
+    connection.requireUnit();
+    (motor == "M1" ? devlink::SendM1Speed : devlink::SendM2Speed)(connection.wire(), value);
+    connection.requireDevice(LastFrame);
     return 0;
 }
 
 // As the two Stop buttons do: each motor's speed frame with 50.
 int StopCommand(const CommandContext& context) {
-    context.line().requireUnit();
-    devlink::SendM1Speed(context.line().wire(), StopSpeed);
-    devlink::SendM2Speed(context.line().wire(), StopSpeed);
+    Connection& connection = context.line();
+    connection.requireUnit();
+    devlink::SendM1Speed(connection.wire(), StopSpeed);
+    connection.betweenExchanges("after M1's stop frame: M2 keeps its speed");
+    devlink::SendM2Speed(connection.wire(), StopSpeed);
+    connection.requireDevice(LastFrame);
     return 0;
 }
 
 int LockCommand(const CommandContext& context) {
-    context.line().requireUnit();
-    devlink::SendKeypadLock(context.line().wire());
+    Connection& connection = context.line();
+    connection.requireUnit();
+    devlink::SendKeypadLock(connection.wire());
+    connection.requireDevice(LastFrame);
     return 0;
 }
 
 int UnlockCommand(const CommandContext& context) {
-    context.line().requireUnit();
-    devlink::SendKeypadUnlock(context.line().wire());
+    Connection& connection = context.line();
+    connection.requireUnit();
+    devlink::SendKeypadUnlock(connection.wire());
+    connection.requireDevice(LastFrame);
     return 0;
 }
 

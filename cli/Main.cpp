@@ -10,8 +10,10 @@
 #include "cli/Command.h"
 #include "cli/ExitCodes.h"
 #include "cli/Failure.h"
+#include "cli/Interrupted.h"
 #include "cli/Options.h"
 #include "cli/Usage.h"
+#include "platform/os/TerminationSignals.h"
 
 namespace {
 
@@ -52,12 +54,12 @@ int run(const cli::Options& options) {
         std::unique_ptr<cli::Connection> connection;
         const auto line = [&]() -> cli::Connection& {
             if (!connection) {
-                connection = std::make_unique<cli::Connection>(options.link);
+                connection = std::make_unique<cli::Connection>(options);
             }
             return *connection;
         };
         const bool terminal = isatty(STDERR_FILENO) == 1;
-        return command.run({line, options.arguments, options.quiet, terminal && !options.quiet});
+        return command.run({line, options.arguments, terminal && !options.quiet});
     }
     throw cli::Failure(cli::ExitUsage, "unknown command '" + options.command + "'");
 }
@@ -79,9 +81,21 @@ int main(int argc, char** argv) {
         std::printf("zentrova-cli %s\n", ZENTROVA_VERSION);
         return cli::ExitOk;
     }
+    // Caught from here on: a signal ends the run between two exchanges, after the line is put
+    // back and the device released, and then the program by that signal.
+    const platform::TerminationSignals termination;
+    int status = cli::ExitOk;
     try {
-        return run(*options);
+        status = run(*options);
     } catch (const cli::Failure& failure) {
-        return fail(failure.what(), failure.exitCode());
+        status = fail(failure.what(), failure.exitCode());
+    } catch (const cli::Interrupted& interrupted) {
+        fail(interrupted.what(), 0);
     }
+    // Also when the signal came during the last frame and the command could still finish.
+    if (const int signal = platform::TerminationSignals::caught(); signal != 0) {
+        std::fflush(stdout);
+        platform::TerminationSignals::endBy(signal);
+    }
+    return status;
 }

@@ -1,5 +1,7 @@
 #include "cli/MismatchReport.h"
 
+#include "cli/AddressName.h"
+
 namespace cli {
 
 std::string MismatchReport(const patterns::WriteResult& result,
@@ -9,9 +11,9 @@ std::string MismatchReport(const patterns::WriteResult& result,
                        std::to_string(expected.size()) +
                        (expected.size() == 1 ? " address" : " addresses");
     for (std::size_t address : result.mismatches) {
-        const auto& reply = result.readBack[address];
-        text += "\n  address " + std::to_string(address) + ": " +
-                (reply ? "read " + std::to_string(*reply) : std::string("no reply")) +
+        const devlink::Reply& reply = result.readBack[address];
+        text += "\n  address " + std::to_string(address) + " (" + PatternOf(address) + "): " +
+                (reply.clean() ? "read " + std::to_string(reply.byte) : devlink::ReplyText(reply)) +
                 ", expected " + std::to_string(expected[address]);
     }
     return text;

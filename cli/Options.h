@@ -16,15 +16,19 @@ struct LinkChoice {
 
 struct Options {
     LinkChoice link;
-    bool quiet = false;
+    bool quiet = false;   // no progress bars
+    int verbosity = 0;    // 1: each exchange in words; 2: also every register access
+    std::string lineLog;  // --log: where the bytes on the line go
     bool help = false;
     bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };
 
-// The options before the command, the command and its arguments; nullopt with `error` set
-// when the line makes no sense.
+// Options anywhere on the line, as "--device PATH", "--device=PATH" or "-d PATH", short ones
+// also together ("-vv", "-qv"); "--" ends them, and "-" is an argument (standard input or
+// output). The first other word is the command, the rest its arguments. nullopt with `error`
+// set when the line makes no sense.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 }  // namespace cli

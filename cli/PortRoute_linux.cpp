@@ -40,7 +40,7 @@ std::string PortAccessRefusal(const std::string& com, std::uint16_t base) {
 }
 
 std::string LineHelp() {
-    return R"(  --device PATH       a serial device (a USB adapter, /dev/ttyS1, a pseudo-terminal)
+    return R"(  -d, --device PATH   a serial device (a USB adapter, /dev/ttyS1, a pseudo-terminal)
   --port COM1|COM2    the legacy UART at 0x3F8 or 0x2F8, driven through port I/O
                       (needs CAP_SYS_RAWIO); its device /dev/ttyS0 or /dev/ttyS1 is claimed
 )";

@@ -21,7 +21,7 @@ std::string PortAccessRefusal(const std::string& com, std::uint16_t) {
 }
 
 std::string LineHelp() {
-    return R"(  --device PATH       a serial device by its Windows name (\\.\COM7)
+    return R"(  -d, --device PATH   a serial device by its Windows name (\\.\COM7)
   --port COM1|COM2    COM1 or COM2 through the Windows serial driver; this build has no
                       direct port I/O
 )";

@@ -1,3 +1,4 @@
+#include "cli/AddressName.h"
 #include "cli/Command.h"
 #include "cli/ExitCodes.h"
 #include "cli/Failure.h"
@@ -16,18 +17,26 @@ int ReadCommand(const CommandContext& context) {
     progress.start("Reading");
     // A unit that stops answering would cost the reply timeout at each address left.
     const patterns::ReadResult result = patterns::ReadEeprom(
-        connection.wire(), [&](int address) { progress.update(address); },
-        patterns::OnSilence::Stop);
+        connection.wire(),
+        [&](int address) {
+            connection.betweenExchanges(AtAddress(address) + ": " + path + " not written");
+            progress.update(address);
+        },
+        patterns::OnFailure::Stop);
+    connection.requireDevice("after the last address: " + path + " not written");
     const std::optional<patterns::PatternImage> image = result.image();
     if (!image) {
-        throw Failure(ExitUnit, connection.name() + ": no reply at EEPROM address " +
-                                    std::to_string(result.unanswered().front()) + "; " + path +
-                                    " not written");
+        const std::size_t address = result.failed().front();
+        throw Failure(ExitUnit, connection.name() + ": " +
+                                    devlink::ReplyText(result.replies[address]) +
+                                    " at EEPROM address " + std::to_string(address) + " (" +
+                                    PatternOf(address) + "); " + path + " not written");
     }
     progress.finish();
     SaveWholePatternFile(path, *image);
     context.result(std::to_string(image->size()) + " bytes read from " + connection.name() +
-                   " into " + path);
+                       " into " + (path == StandardStream ? "standard output" : path),
+                   path == StandardStream);
     return 0;
 }
 

@@ -16,14 +16,18 @@ int VerifyCommand(const CommandContext& context) {
 
     Progress progress(context.progress, patterns::ImageSize);
     progress.start("Verifying");
-    const patterns::WriteResult result = patterns::VerifyEeprom(
-        connection.wire(), image, [&](int address) { progress.update(address); });
+    const patterns::WriteResult result =
+        patterns::VerifyEeprom(connection.wire(), image, [&](int address) {
+            connection.betweenExchanges(AtAddress(address) + ": " + path + " only partly compared");
+            progress.update(address);
+        });
+    connection.requireDevice("after the last address: " + path + " not compared in full");
     progress.finish();
     if (!result.verified()) {
         throw Failure(ExitUnit, connection.name() + ": " + MismatchReport(result, image));
     }
     context.result(std::to_string(image.size()) + " bytes on " + connection.name() + " match " +
-                   path);
+                   (path == StandardStream ? "standard input" : path));
     return 0;
 }
 

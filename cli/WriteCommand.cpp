@@ -9,18 +9,29 @@
 namespace cli {
 
 int WriteCommand(const CommandContext& context) {
-    const patterns::PatternImage image = LoadWholePatternFile(context.arguments[0]);
+    const std::string& path = context.arguments[0];
+    const patterns::PatternImage image = LoadWholePatternFile(path);
     Connection& connection = context.line();
     connection.requireUnit();
 
     Progress progress(context.progress, patterns::ImageSize);
     progress.start("Writing");
+    bool verifying = false;
     const patterns::WriteResult result = patterns::WriteEeprom(
-        connection.wire(), image, [&](int address) { progress.update(address); },
+        connection.wire(), image,
+        [&](int address) {
+            connection.betweenExchanges(
+                AtAddress(address) +
+                (verifying ? ": the unit's EEPROM holds " + path + ", but not verified"
+                           : ": the unit's EEPROM now holds part of " + path));
+            progress.update(address);
+        },
         [&] {
+            verifying = true;
             progress.finish();
             progress.start("Verifying");
         });
+    connection.requireDevice("after the last address: " + path + " not verified");
     progress.finish();
     if (!result.verified()) {
         throw Failure(ExitUnit, connection.name() + ": " + MismatchReport(result, image));

@@ -26,12 +26,12 @@ int main(int argc, char** argv) {
     platform::LinuxOs os(hardware.comDevices(), platform::QtSerialDevices);
     platform::QtDialogs dialogs;
     platform::QtTimerScheduler timers;
-    std::unique_ptr<platform::ExchangeLog> exchangeLog;
-    TForm1 Form1({os, app::LogExchangesFromEnvironment(hardware.portBackend(), os, exchangeLog),
-                  dialogs, timers});
+    app::WindowExchangeLog exchangeLog;
+    TForm1 Form1({os, exchangeLog.attach(hardware.portBackend(), os), dialogs, timers});
     demo::DemoUnitWindow unitWindow(hardware.unit(), [&hardware] { hardware.com2().advance(); });
     unitWindow.move(Form1.pos() + QPoint(Form1.width() + 16, 0));
     unitWindow.show();
     Form1.show();
+    exchangeLog.showRefusal(Form1);
     return application.exec();
 }

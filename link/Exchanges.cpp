@@ -1,6 +1,7 @@
 #include "link/Exchanges.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/StrToInt.h"
 #include "device/Uart16550Registers.h"
@@ -56,13 +57,17 @@ private:
     bool raised_;
 };
 
+bool dataReady(const Wire& wire) {
+    return (ReadPortByte(wire.smallPort, wire.base + device::uart::RegLsr) &
+            device::uart::LsrDataReady) != 0;
+}
+
 // The fixed pauses are over when this runs, so a reply that is on time is read at once; a late
 // one is watched for on the line status. RBR is read once either way, as the hardware expects.
-std::optional<std::uint8_t> awaitReply(const Wire& wire) {
+std::optional<std::uint8_t> awaitFirstByte(const Wire& wire) {
     const std::int64_t deadline = wire.os.monotonicNs() + std::int64_t{ReplyTimeoutMs} * 1'000'000;
     for (;;) {
-        const bool ready = (ReadPortByte(wire.smallPort, wire.base + device::uart::RegLsr) &
-                            device::uart::LsrDataReady) != 0;
+        const bool ready = dataReady(wire);
         if (ready || wire.os.monotonicNs() >= deadline) {
             const std::uint8_t byte = ReadPortByte(wire.smallPort, wire.base);
             return ready ? std::optional{byte} : std::nullopt;
@@ -71,10 +76,25 @@ std::optional<std::uint8_t> awaitReply(const Wire& wire) {
     }
 }
 
-std::optional<std::uint8_t> readReply(const Wire& wire) {
-    const std::optional<std::uint8_t> reply = awaitReply(wire);
+// The receive FIFO is cleared before the frame and again as soon as its last byte is written:
+// the unit cannot answer before that byte has crossed the line (2.08 ms), so whatever is there
+// by then is a late byte of an earlier exchange, an echo or noise. A byte behind the reply
+// before the exchange ends makes the reply doubtful: which of the two is the unit's is unknown.
+Reply replyExchange(const Wire& wire, int command, int first, int second) {
+    FlushReceiveFifo(wire.smallPort, wire.base);
+    send(wire, command);
     pause(wire, 5);
-    return reply;
+    send(wire, first);
+    pause(wire, 5);
+    send(wire, second);
+    FlushReceiveFifo(wire.smallPort, wire.base);
+    pause(wire, 5);
+    const std::optional<std::uint8_t> byte = awaitFirstByte(wire);
+    pause(wire, 5);
+    if (!byte) {
+        return {};
+    }
+    return dataReady(wire) ? Reply::Doubtful(*byte) : Reply::Clean(*byte);
 }
 
 // Converted before anything goes out: a lone command byte would run into the next frame.
@@ -96,11 +116,9 @@ void sendDirect(const Wire& wire, int command, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::uint8_t> ProbeExchange(const Wire& wire) {
+Reply ProbeExchange(const Wire& wire) {
     const RealtimeExchange realtime(wire.os);
-    FlushReceiveFifo(wire.smallPort, wire.base);
-    sendFrame5(wire, CmdProbe, 0, 0);
-    return readReply(wire);
+    return replyExchange(wire, CmdProbe, 0, 0);
 }
 
 void SendM1Speed(const Wire& wire, int value) {
@@ -142,18 +160,14 @@ void SendKeypadUnlock(const Wire& wire) {
     sendFrame5(wire, CmdUnlock, 0, 0);
 }
 
-std::optional<std::uint8_t> ReadEepromByte(const Wire& wire, std::uint8_t address) {
+Reply ReadEepromByte(const Wire& wire, std::uint8_t address) {
     const RealtimeExchange realtime(wire.os);
-    FlushReceiveFifo(wire.smallPort, wire.base);
-    sendFrame5(wire, CmdReadByte, address, address);
-    return readReply(wire);
+    return replyExchange(wire, CmdReadByte, address, address);
 }
 
-std::optional<std::uint8_t> VerifyReadEepromByte(const Wire& wire, std::uint8_t address) {
+Reply VerifyReadEepromByte(const Wire& wire, std::uint8_t address) {
     const RealtimeExchange realtime(wire.os);
-    FlushReceiveFifo(wire.smallPort, wire.base);
-    sendFrame5(wire, CmdReadByte, address, 0);
-    return readReply(wire);
+    return replyExchange(wire, CmdReadByte, address, 0);
 }
 
 void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "link/Reply.h"
 #include "platform/os/Os.h"
 #include "platform/portio/TSmallPort.h"
 
@@ -20,9 +20,8 @@ struct Wire {
 // only after the UART's receive timeout, a USB adapter after its latency timer (16 ms).
 inline constexpr unsigned ReplyTimeoutMs = 50;
 
-// The reply byte, or nullopt when none arrived in time; the unit is there when it is
-// device::ProbeAnswer.
-std::optional<std::uint8_t> ProbeExchange(const Wire& wire);
+// The unit is there when the reply's answer is device::ProbeAnswer.
+Reply ProbeExchange(const Wire& wire);
 
 void SendM1Speed(const Wire& wire, int value);
 void SendM2Speed(const Wire& wire, int value);
@@ -37,9 +36,9 @@ void SendM1Entry(const Wire& wire, const std::string& text);
 void SendKeypadLock(const Wire& wire);
 void SendKeypadUnlock(const Wire& wire);
 
-// The byte at `address`, or nullopt when the unit did not answer.
-std::optional<std::uint8_t> ReadEepromByte(const Wire& wire, std::uint8_t address);
-std::optional<std::uint8_t> VerifyReadEepromByte(const Wire& wire, std::uint8_t address);
+// The byte at `address` is the reply's answer, when it came clean.
+Reply ReadEepromByte(const Wire& wire, std::uint8_t address);
+Reply VerifyReadEepromByte(const Wire& wire, std::uint8_t address);
 void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data);
 
 }  // namespace devlink

@@ -1,5 +1,7 @@
 #include "patterns/EepromTransfer.h"
 
+#include <algorithm>
+
 namespace patterns {
 
 namespace {
@@ -12,34 +14,40 @@ void report(const TransferProgress& progress, std::size_t address) {
 }
 }  // namespace
 
-std::vector<std::size_t> ReadResult::unanswered() const {
+std::vector<std::size_t> ReadResult::failed() const {
     std::vector<std::size_t> addresses;
     for (std::size_t a = 0; a < replies.size(); ++a) {
-        if (!replies[a]) {
+        if (!replies[a].clean()) {
             addresses.push_back(a);
         }
     }
     return addresses;
 }
 
+bool ReadResult::anyDoubtful() const {
+    return std::any_of(replies.begin(), replies.end(), [](const devlink::Reply& reply) {
+        return reply.kind == devlink::Reply::Kind::Doubtful;
+    });
+}
+
 std::optional<PatternImage> ReadResult::image() const {
     PatternImage bytes{};
     for (std::size_t a = 0; a < replies.size(); ++a) {
-        if (!replies[a]) {
+        if (!replies[a].clean()) {
             return std::nullopt;
         }
-        bytes[a] = *replies[a];
+        bytes[a] = replies[a].byte;
     }
     return bytes;
 }
 
 ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress,
-                      OnSilence onSilence) {
+                      OnFailure onFailure) {
     ReadResult result;
     for (std::size_t a = 0; a < result.replies.size(); ++a) {
         report(progress, a);
         result.replies[a] = devlink::ReadEepromByte(wire, static_cast<std::uint8_t>(a));
-        if (!result.replies[a] && onSilence == OnSilence::Stop) {
+        if (!result.replies[a].clean() && onFailure == OnFailure::Stop) {
             break;
         }
     }
@@ -52,8 +60,8 @@ WriteResult VerifyEeprom(const devlink::Wire& wire, const PatternImage& image,
     for (std::size_t a = 0; a < image.size(); ++a) {
         report(progress, a);
         result.readBack[a] = devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a));
-        // Silence is never taken for the byte that was written, not even for a 0.
-        if (result.readBack[a] != image[a]) {
+        // Silence or a doubtful reply is never taken for the byte that was written.
+        if (result.readBack[a].answer() != image[a]) {
             result.mismatches.push_back(a);
         }
     }

@@ -15,28 +15,30 @@ namespace patterns {
 // Called before each address is transferred.
 using TransferProgress = std::function<void(int address)>;
 
-// What each address answered; nullopt where no reply came.
-using EepromReplies = std::array<std::optional<std::uint8_t>, ImageSize>;
+// What each address answered.
+using EepromReplies = std::array<devlink::Reply, ImageSize>;
 
 struct ReadResult {
     EepromReplies replies{};
-    // Addresses without a reply, in order.
-    std::vector<std::size_t> unanswered() const;
-    // The bytes read, but only when every address answered.
+    // Addresses without a clean reply, in order.
+    std::vector<std::size_t> failed() const;
+    // Whether any of them had a doubtful reply rather than none.
+    bool anyDoubtful() const;
+    // The bytes read, but only when every address answered clean.
     std::optional<PatternImage> image() const;
 };
 
-// Whether a read goes on after an address went unanswered.
-enum class OnSilence { Continue, Stop };
+// Whether a read goes on after an address gave no clean reply.
+enum class OnFailure { Continue, Stop };
 
-// Reads the 128 EEPROM bytes into a fresh image, by default also after an address went
-// unanswered; with OnSilence::Stop the addresses after the first silent one are not asked.
+// Reads the 128 EEPROM bytes into a fresh image, by default also after an address gave no clean
+// reply; with OnFailure::Stop the addresses after the first such one are not asked.
 ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress,
-                      OnSilence onSilence = OnSilence::Continue);
+                      OnFailure onFailure = OnFailure::Continue);
 
 struct WriteResult {
     EepromReplies readBack{};
-    // Addresses whose read-back differs or did not come, in order.
+    // Addresses whose read-back differs or did not come clean, in order.
     std::vector<std::size_t> mismatches;
     bool verified() const { return mismatches.empty(); }
 };

@@ -27,9 +27,9 @@ void TForm1::SpeedButton2Click() {
         PatternImage = *image;
         RefreshPatternGrid();
     } else {
-        // Half a table read from a unit that stopped answering would pass for the real one.
-        dialogs_.showError(
-            QString::fromStdString(patterns::UnansweredReadText(result.unanswered())));
+        // Half a table read from a unit that stopped answering, or bytes the line carried besides
+        // its replies, would pass for the real one.
+        dialogs_.showError(QString::fromStdString(patterns::FailedReadText(result)));
     }
 
     Gauge1->hide();

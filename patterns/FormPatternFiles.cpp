@@ -33,10 +33,26 @@ void TForm1::SpeedButton4Click() {
 
 void TForm1::SpeedButton7Click() {
     if (dialogs_.execute(OpenDialog1, platform::FileDialogKind::Open)) {
-        patterns::LoadPatternFile(localPath(OpenDialog1.fileName), PatternImage);
+        const patterns::LoadedLength length =
+            patterns::LoadPatternFile(localPath(OpenDialog1.fileName), PatternImage);
         RefreshPatternGrid();
+        showLoadNote(patterns::LoadedLengthText(length));
     }
     showFileName("File Open: ", OpenDialog1.fileName);
+}
+
+void TForm1::showLoadNote(const std::string& note) {
+    if (note.empty()) {
+        if (loadNoteShown_) {
+            loadNoteShown_ = false;
+            showClaim();
+        }
+        return;
+    }
+    loadNoteShown_ = true;
+    const QString text = QString::fromStdString(note);
+    StatusBar1->setPanelText(2, text);
+    StatusBar1->setToolTip(text);
 }
 
 void TForm1::OfferPatternSave() {

@@ -1,14 +1,14 @@
 #include "patterns/TransferMessages.h"
 
-#include "patterns/PatternImage.h"
-
 namespace patterns {
 
-std::string UnansweredReadText(const std::vector<std::size_t>& unanswered) {
-    const std::size_t first = unanswered.empty() ? 0 : unanswered.front();
-    return "Laser nije odgovorio na " + std::to_string(unanswered.size()) + " od " +
-           std::to_string(ImageSize) + " adresa (prva: " + std::to_string(first) +
-           "). Tabela nije promenjena.";
+std::string FailedReadText(const ReadResult& result) {
+    const std::vector<std::size_t> failed = result.failed();
+    const std::size_t first = failed.empty() ? 0 : failed.front();
+    const std::string what =
+        result.anyDoubtful() ? "Laser nije dao cist odgovor na " : "Laser nije odgovorio na ";
+    return what + std::to_string(failed.size()) + " od " + std::to_string(ImageSize) +
+           " adresa (prva: " + std::to_string(first) + "). Tabela nije promenjena.";
 }
 
 }  // namespace patterns

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
+
+#include "patterns/EepromTransfer.h"
 
 namespace patterns {
 
-// The error for an EEPROM read in which `unanswered` (not empty) got no reply: how many of the
-// 128 addresses, the first of them, and that the table was kept.
-std::string UnansweredReadText(const std::vector<std::size_t>& unanswered);
+// The error for an EEPROM read in which some address gave no clean reply: how many of the 128
+// addresses, the first of them, and that the table was kept. A unit that merely stayed silent
+// is told apart from a line that carried more than its replies.
+std::string FailedReadText(const ReadResult& result);
 
 }  // namespace patterns

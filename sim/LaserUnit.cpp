@@ -67,6 +67,10 @@ std::array<std::uint8_t, LaserUnit::EepromSize> LaserUnit::demoTable() {
 }
 
 void LaserUnit::receive(std::uint8_t byte, std::int64_t nowNs) {
+    makeNoise(nowNs);
+    if (faults.echo && send) {
+        send(byte, nowNs);
+    }
     if (faults.silent) {
         return;
     }
@@ -89,6 +93,7 @@ void LaserUnit::receive(std::uint8_t byte, std::int64_t nowNs) {
 }
 
 void LaserUnit::idle(std::int64_t nowNs) {
+    makeNoise(nowNs);
     if (partial_ && nowNs - lastByteNs_ > HalfFrameTimeoutNs) {
         finish(FrameRecord::Outcome::Dropped);
     }
@@ -145,7 +150,31 @@ void LaserUnit::execute() {
     const std::int64_t frameEndNs = lastByteNs_;
     finish(valid ? FrameRecord::Outcome::Executed : FrameRecord::Outcome::Rejected);
     if (reply && send) {
-        send(*reply, frameEndNs + faults.replyDelayNs);
+        answer(*reply, frameEndNs);
+    }
+}
+
+void LaserUnit::answer(std::uint8_t reply, std::int64_t frameEndNs) {
+    const std::int64_t atNs = frameEndNs + faults.replyDelayNs;
+    if (faults.strayBeforeReply) {
+        send(*faults.strayBeforeReply, atNs);
+    }
+    send(reply, atNs);
+    if (faults.duplicateAfterNs) {
+        send(reply, atNs + *faults.duplicateAfterNs);
+    }
+}
+
+// Noise comes whether or not anything is sent: the bytes due since the last look go out now.
+void LaserUnit::makeNoise(std::int64_t nowNs) {
+    if (faults.noiseEveryNs <= 0 || !send) {
+        return;
+    }
+    if (!nextNoiseNs_) {
+        nextNoiseNs_ = nowNs + faults.noiseEveryNs;
+    }
+    for (; *nextNoiseNs_ <= nowNs; *nextNoiseNs_ += faults.noiseEveryNs) {
+        send(NoiseByte, *nextNoiseNs_);
     }
 }
 

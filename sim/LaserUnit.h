@@ -41,7 +41,15 @@ public:
         std::optional<std::uint8_t> forgetfulAddress;  // an address that does not keep writes
         bool unansweredReads = false;                  // executes "R" but answers nothing
         std::int64_t replyDelayNs = 0;  // the firmware's answer time after a frame's last byte
+        // What real lines carry besides the replies:
+        std::optional<std::int64_t> duplicateAfterNs;  // each reply again, this long after it
+        std::optional<std::uint8_t> strayBeforeReply;  // a byte of its own just before each reply
+        bool echo = false;                             // every byte the PC sends comes back to it
+        std::int64_t noiseEveryNs = 0;  // a noise byte towards the PC this often; 0 for none
     };
+
+    // What noise on the line reads as: a byte of all ones, as a glitch on an idle line gives.
+    static constexpr std::uint8_t NoiseByte = 0xFF;
 
     LaserUnit();
 
@@ -67,9 +75,12 @@ public:
 private:
     void finish(FrameRecord::Outcome outcome);
     void execute();
+    void answer(std::uint8_t reply, std::int64_t frameEndNs);
+    void makeNoise(std::int64_t nowNs);
 
     std::optional<FrameRecord> partial_;
     std::int64_t lastByteNs_ = 0;
+    std::optional<std::int64_t> nextNoiseNs_;
 };
 
 }  // namespace sim

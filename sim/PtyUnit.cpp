@@ -271,8 +271,11 @@ bool PtyUnit::readTerminal() {
         if (count > 0) {
             const std::int64_t now = core::SteadyClock().nowNs();
             noteLineSettings();
+            // A terminal hands a byte over the moment it is written; on a line it has arrived
+            // only once its last bit is in, and the bytes of a burst come one after the other.
             for (ssize_t i = 0; i < count; ++i) {
-                unit_.receive(buffer[std::size_t(i)], now);
+                arrivalNs_ = std::max(now, arrivalNs_) + characterTimeNs();
+                unit_.receive(buffer[std::size_t(i)], arrivalNs_);
             }
         } else if (count < 0 && errno == EINTR) {
             continue;

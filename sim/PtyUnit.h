@@ -15,9 +15,10 @@
 namespace sim {
 
 // The laser unit's firmware model behind a pseudo-terminal: the program opens devicePath() as
-// its serial device. Bytes are timed as they are read from the terminal. A reply reaches the
-// terminal as it would reach a PC: after the firmware's answer time and the byte's time on the
-// line, and, behind a USB adapter, only when the adapter's latency timer runs out.
+// its serial device. A byte from the program arrives as it would over the line: a character time
+// after it was written, behind the bytes before it. A reply reaches the terminal as it would
+// reach a PC: after the firmware's answer time and the byte's time on the line, and, behind a
+// USB adapter, only when the adapter's latency timer runs out.
 class PtyUnit {
 public:
     // Opens the pseudo-terminal; with `linkPath`, also makes that path a symbolic link to it, so
@@ -88,6 +89,7 @@ private:
     };
     std::deque<Reply> replies_;  // on their way to the terminal
     std::int64_t lineFreeNs_ = 0;
+    std::int64_t arrivalNs_ = 0;  // of the last byte from the program
     std::int64_t latencyTimerNs_ = 0;
     std::optional<std::int64_t> heldUntilNs_;  // the adapter's latency timer is running
 };

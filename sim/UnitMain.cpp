@@ -66,6 +66,10 @@ std::optional<Options> parse(int argc, char** argv) {
             options.faults.unansweredReads = true;
             continue;
         }
+        if (option == "--echo") {
+            options.faults.echo = true;
+            continue;
+        }
         if (i + 1 == argc) {
             return std::nullopt;
         }
@@ -91,6 +95,16 @@ std::optional<Options> parse(int argc, char** argv) {
             valid = ns.has_value();
             (option == "--reply-delay" ? options.faults.replyDelayNs : options.latencyTimerNs) =
                 ns.value_or(0);
+        } else if (option == "--stray") {
+            valid = byteInto(16, 0xFF, options.faults.strayBeforeReply);
+        } else if (option == "--duplicate" || option == "--noise") {
+            const std::optional<std::int64_t> ns = milliseconds(value);
+            valid = ns.has_value() && (option == "--duplicate" || *ns > 0);
+            if (option == "--duplicate") {
+                options.faults.duplicateAfterNs = ns;
+            } else {
+                options.faults.noiseEveryNs = ns.value_or(0);
+            }
         } else if (option == "--frames") {
             options.frames = number(value, 10, ~0UL).value_or(0);
             valid = options.frames > 0;
@@ -106,7 +120,8 @@ std::optional<Options> parse(int argc, char** argv) {
 
 constexpr const char* Usage =
     "usage: %s [--link PATH] [--silent] [--probe-reply HEX] [--read-reply HEX] "
-    "[--no-read-reply] [--forget ADDRESS] [--reply-delay MS] [--latency-timer MS] [--frames N]\n";
+    "[--no-read-reply] [--forget ADDRESS] [--reply-delay MS] [--latency-timer MS] [--stray HEX] "
+    "[--duplicate MS] [--echo] [--noise MS] [--frames N]\n";
 
 void help(const char* program) {
     std::printf(Usage, program);
@@ -121,6 +136,10 @@ void help(const char* program) {
         "  --forget ADDRESS    an EEPROM address that does not keep what is written\n"
         "  --reply-delay MS    the firmware's answer time\n"
         "  --latency-timer MS  a USB adapter that holds what it receives\n"
+        "  --stray HEX         sends this byte just before each reply\n"
+        "  --duplicate MS      sends each reply again, this long after it\n"
+        "  --echo              a line that echoes every byte the PC sends\n"
+        "  --noise MS          a noise byte (0xFF) towards the PC this often\n"
         "  --frames N          ends after N frames\n");
 }
 

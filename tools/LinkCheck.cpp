@@ -46,8 +46,8 @@ std::string hex(std::uint8_t value) {
     return text;
 }
 
-std::string replyText(const std::optional<std::uint8_t>& reply) {
-    return reply ? "read " + hex(*reply) : "no reply";
+std::string replyText(const devlink::Reply& reply) {
+    return reply.clean() ? "read " + hex(reply.byte) : devlink::ReplyText(reply);
 }
 
 // "address 77 (read 0x20)": what came back tells a reply from an earlier address, or none at
@@ -78,9 +78,9 @@ bool checkIdentification(platform::TSmallPort& smallPort, std::uint16_t base) {
 }
 
 bool checkProbe(const devlink::Wire& wire) {
-    const std::optional<std::uint8_t> answer = devlink::ProbeExchange(wire);
-    const bool ok = answer == device::ProbeAnswer;
-    return report(ok, "probe " + (answer ? hex(*answer) : "no reply") +
+    const devlink::Reply answer = devlink::ProbeExchange(wire);
+    const bool ok = answer.answer() == device::ProbeAnswer;
+    return report(ok, "probe " + devlink::ReplyText(answer) +
                           (ok ? "" : ", expected " + hex(device::ProbeAnswer)));
 }
 
@@ -96,7 +96,7 @@ bool checkRead(const devlink::Wire& wire, const patterns::PatternImage& expected
     const patterns::EepromReplies replies = patterns::ReadEeprom(wire, {}).replies;
     std::vector<std::size_t> differing;
     for (std::size_t a = 0; a < expected.size(); ++a) {
-        if (replies[a] != expected[a]) {
+        if (replies[a].answer() != expected[a]) {
             differing.push_back(a);
         }
     }

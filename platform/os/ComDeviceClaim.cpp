@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/os/SerialLineKind.h"
+
 namespace platform {
 
 namespace {
@@ -77,6 +79,10 @@ ComDeviceClaim ClaimComDevice(const std::string& path,
     if (node.st_rdev == ControllingTerminal) {
         return failed(path + ": the program's own terminal");
     }
+    const SerialLineKind kind = SerialLineKindOf(node.st_rdev);
+    if (kind == SerialLineKind::None) {
+        return failed(path + ": not a serial device");
+    }
     if (const auto held = heldHere.find(node.st_rdev); held != heldHere.end()) {
         return failed(path + ": already claimed as " +
                       held->second.substr(0, held->second.find(':')));
@@ -115,21 +121,31 @@ ComDeviceClaim ClaimComDevice(const std::string& path,
     if (tcgetsid(fd) != -1) {
         return refuse(path + ": the program's own terminal");
     }
-    // flock keeps out a second copy of this program (and anything else that locks), TIOCEXCL
-    // keeps out other programs that merely open the device.
+    // Root opens a device that another program holds exclusively as if it were free.
+    if (int held = 0; ioctl(fd, TIOCGEXCL, &held) == 0 && held != 0) {
+        return refuse(systemReason(path, EBUSY, 0));
+    }
+    // flock keeps out a second copy of this program (and anything else that locks), and dies
+    // with the process that holds it.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         return refuse(systemReason(path, EBUSY, 0));
     }
-    if (ioctl(fd, TIOCEXCL) != 0) {
-        return refuse(systemReason(path, errno, 0));
+    // TIOCEXCL also keeps out programs that merely open the device. The kernel drops it with a
+    // serial device's last close, so a killed run takes it along; a pseudo-terminal keeps it
+    // while its far end is open, and it would lock every user but root out after a killed run.
+    if (kind == SerialLineKind::SerialDriver) {
+        if (ioctl(fd, TIOCEXCL) != 0) {
+            return refuse(systemReason(path, errno, 0));
+        }
+        exclusive = true;
     }
-    exclusive = true;
     ComDeviceClaim claim;
     if (tcgetattr(fd, &claim.saved) != 0) {
         return refuse(systemReason(path, errno, 0));
     }
     claim.descriptor = fd;
     claim.device = opened.st_rdev;
+    claim.exclusive = exclusive;
     return claim;
 }
 
@@ -141,8 +157,10 @@ void ReleaseComDevice(const ComDeviceClaim& claim) {
         tcsetattr(claim.descriptor, TCSANOW, &claim.saved);
     }
     // The flag belongs to the terminal, not to this descriptor: it outlives the close while
-    // anybody else (the far end of a pseudo-terminal) still holds the device open.
-    ioctl(claim.descriptor, TIOCNXCL);
+    // anybody else still holds the device open. Only the flag this claim set is lifted.
+    if (claim.exclusive) {
+        ioctl(claim.descriptor, TIOCNXCL);
+    }
     ::close(claim.descriptor);
 }
 

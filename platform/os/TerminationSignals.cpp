@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace platform {
@@ -12,18 +13,32 @@ namespace {
 
 constexpr int Caught[] = {SIGTERM, SIGINT, SIGHUP};
 int writeEnd = -1;
+std::atomic<int> first{0};
+std::atomic<int> second{0};
+std::atomic<int> exchanges{0};
 
+// Whichever of this and the end of an exchange comes last ends the process.
 void onSignal(int signal) {
     const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    // A full pipe already holds a request to end; nothing is lost.
-    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    int none = 0;
+    if (first.compare_exchange_strong(none, signal)) {
+        const unsigned char byte = static_cast<unsigned char>(signal);
+        // A full pipe already holds a request to end; nothing is lost.
+        [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    } else {
+        second.store(signal);
+        if (exchanges.load() == 0) {
+            TerminationSignals::endBy(signal);
+        }
+    }
     errno = saved;
 }
 
 }  // namespace
 
 TerminationSignals::TerminationSignals() {
+    // A file-size limit then fails a write with its error instead of ending the program.
+    ::signal(SIGXFSZ, SIG_IGN);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
@@ -34,7 +49,10 @@ TerminationSignals::TerminationSignals() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : Caught) {
+        sigaddset(&action.sa_mask, signal);
+    }
+    action.sa_flags = SA_RESTART;
     for (int signal : Caught) {
         sigaction(signal, &action, nullptr);
     }
@@ -56,6 +74,10 @@ int TerminationSignals::take() {
     return read_ >= 0 && ::read(read_, &byte, 1) == 1 ? byte : 0;
 }
 
+int TerminationSignals::caught() {
+    return first.load();
+}
+
 void TerminationSignals::endBy(int signal) {
     ::signal(signal, SIG_DFL);
     sigset_t only;
@@ -63,6 +85,18 @@ void TerminationSignals::endBy(int signal) {
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal);
+}
+
+TerminationSignals::Exchange::Exchange() {
+    exchanges.fetch_add(1);
+}
+
+TerminationSignals::Exchange::~Exchange() {
+    if (exchanges.fetch_sub(1) == 1) {
+        if (const int signal = second.load(); signal != 0) {
+            endBy(signal);
+        }
+    }
 }
 
 }  // namespace platform

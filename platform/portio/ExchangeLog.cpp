@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/portio/ExchangeLogFile.h"
+
 // What every system's log has in common; opening and writing the file are each system's own.
 namespace platform {
 
@@ -18,8 +20,62 @@ std::string timestamp(std::int64_t ns) {
 
 }  // namespace
 
+ExchangeLog::ExchangeLog(const std::string& path, MonotonicNs now)
+    : ExchangeLog(OpenExchangeLogFile(path), true, std::move(now)) {
+    line(ExchangeLogHeader());
+}
+
+ExchangeLog::ExchangeLog(int fd, bool owned, MonotonicNs now)
+    : fd_(fd), owned_(owned), now_(std::move(now)), writer_([this] { writeOut(); }) {}
+
+std::unique_ptr<ExchangeLog> ExchangeLog::onStandardError(MonotonicNs now) {
+    return std::unique_ptr<ExchangeLog>(
+        new ExchangeLog(StandardErrorDescriptor, false, std::move(now)));
+}
+
+ExchangeLog::~ExchangeLog() {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+    if (owned_) {
+        CloseExchangeLogFile(fd_);
+    }
+}
+
 void ExchangeLog::record(const PortEvent& event) {
-    append(timestamp(now_()) + ' ' + toString(event));
+    timed(toString(event));
+}
+
+void ExchangeLog::timed(const std::string& text) {
+    line(timestamp(now_()) + ' ' + text);
+}
+
+void ExchangeLog::line(const std::string& text) {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_ += text;
+        pending_ += '\n';
+    }
+    wake_.notify_one();
+}
+
+// The lock is held only to take the lines over, never while the file is written.
+void ExchangeLog::writeOut() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return closing_ || !pending_.empty(); });
+        if (pending_.empty()) {
+            return;
+        }
+        std::string text;
+        text.swap(pending_);
+        lock.unlock();
+        WriteExchangeLogFile(fd_, text);
+        lock.lock();
+    }
 }
 
 std::unique_ptr<ExchangeLog> ExchangeLogFromEnvironment(ExchangeLog::MonotonicNs now) {
@@ -30,7 +86,7 @@ std::unique_ptr<ExchangeLog> ExchangeLogFromEnvironment(ExchangeLog::MonotonicNs
     return std::make_unique<ExchangeLog>(path, std::move(now));
 }
 
-std::unique_ptr<PortBackend> LogExchanges(std::unique_ptr<PortBackend> backend, ExchangeLog& log,
+std::unique_ptr<PortBackend> LogExchanges(std::unique_ptr<PortBackend> backend, PortEventSink& log,
                                           std::function<void(unsigned ms)>& onSleep) {
     onSleep = [&log](unsigned ms) { log.pause(ms); };
     return std::make_unique<TracingPortBackend>(std::move(backend), log);

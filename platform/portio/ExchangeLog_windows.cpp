@@ -1,13 +1,13 @@
-#include "platform/portio/ExchangeLog.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <system_error>
-#include <utility>
+
+#include "platform/portio/ExchangeLogFile.h"
 
 namespace platform {
 
@@ -25,28 +25,46 @@ std::string programName() {
     return name;
 }
 
+const char* kindOf(DWORD type) {
+    switch (type) {
+        case FILE_TYPE_CHAR:
+            return "a device";
+        case FILE_TYPE_PIPE:
+            return "a pipe";
+        default:
+            return "something else";
+    }
+}
+
 }  // namespace
 
-ExchangeLog::ExchangeLog(const std::string& path, MonotonicNs now)
+int OpenExchangeLogFile(const std::string& path) {
     // Binary, so that lines end as on Linux.
-    : fd_(::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE)),
-      now_(std::move(now)) {
-    if (fd_ < 0) {
+    const int fd =
+        ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
         throw std::system_error(errno, std::generic_category(), path);
     }
-    append("# " + programName() + " pid " + std::to_string(GetCurrentProcessId()));
+    const DWORD type = GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+    if (type != FILE_TYPE_DISK) {
+        ::_close(fd);
+        throw std::runtime_error(path + ": " + kindOf(type) + ", not a regular file");
+    }
+    return fd;
 }
 
-ExchangeLog::~ExchangeLog() {
-    ::_close(fd_);
-}
-
-void ExchangeLog::append(const std::string& line) {
-    const std::string text = line + '\n';
-    // One write per line and no retry: a full disk must not hold up a frame half-way.
+void WriteExchangeLogFile(int fd, const std::string& text) {
     [[maybe_unused]] const int written =
-        ::_write(fd_, text.data(), static_cast<unsigned>(text.size()));
+        ::_write(fd, text.data(), static_cast<unsigned>(text.size()));
+}
+
+void CloseExchangeLogFile(int fd) {
+    ::_close(fd);
+}
+
+std::string ExchangeLogHeader() {
+    return "# " + programName() + " pid " + std::to_string(GetCurrentProcessId());
 }
 
 }  // namespace platform

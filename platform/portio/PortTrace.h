@@ -52,6 +52,21 @@ private:
     std::vector<PortEvent> events_;
 };
 
+// Hands every event on to each of several sinks, in order.
+class PortEventFanOut final : public PortEventSink {
+public:
+    void add(PortEventSink& sink) { sinks_.push_back(&sink); }
+    bool empty() const { return sinks_.empty(); }
+    void record(const PortEvent& event) override {
+        for (PortEventSink* sink : sinks_) {
+            sink->record(event);
+        }
+    }
+
+private:
+    std::vector<PortEventSink*> sinks_;
+};
+
 // Records every access to a backend into a sink.
 class TracingPortBackend final : public PortBackend {
 public:

@@ -29,7 +29,8 @@ TEST(DemoHardware, TheUnitAnswersOnCom2AndNothingOnCom1) {
     ASSERT_TRUE(smallPort.Open());
     for (std::uint16_t base : {device::Com1Base, device::Com2Base}) {
         devlink::InitUart(smallPort, base);
-        const bool connected = devlink::ProbeExchange({smallPort, os, base}) == device::ProbeAnswer;
+        const bool connected =
+            devlink::ProbeExchange({smallPort, os, base}).answer() == device::ProbeAnswer;
         EXPECT_EQ(connected, base == device::Com2Base);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <optional>
 #include <tuple>
 
 #include "platform/widgets/Colors.h"
@@ -70,20 +71,24 @@ TEST_F(Eeprom, ReadFillsTheImageAndTheGridInTheGreenPhase) {
     EXPECT_EQ(percents.back(), 100);
     EXPECT_FALSE(form().Gauge1->isVisible());
     EXPECT_FALSE(form().Label5->isVisible());
-    EXPECT_EQ(bench.trace.events().size(), 128u * 11);
+    EXPECT_EQ(bench.trace.events().size(), 128u * 14);
 }
 
-TEST_F(Eeprom, AUnitThatAnswersTheProbeButNoReadKeepsTheTableAndSaysSo) {
+TEST_F(Eeprom, ReadsWithoutACleanReplyKeepTheTableAndSaySo) {
     struct Case {
         const char* name;
         std::size_t answeredReads;
+        std::optional<std::uint8_t> strayBeforeReply;
         const char* error;
     };
     for (const Case& c :
-         {Case{"no read at all", 0,
+         {Case{"no read at all", 0, std::nullopt,
                "Laser nije odgovorio na 128 od 128 adresa (prva: 0). Tabela nije promenjena."},
-          Case{"stops after 49", 49,
-               "Laser nije odgovorio na 79 od 128 adresa (prva: 49). Tabela nije promenjena."}}) {
+          Case{"stops after 49", 49, std::nullopt,
+               "Laser nije odgovorio na 79 od 128 adresa (prva: 49). Tabela nije promenjena."},
+          Case{"a stray byte before each reply", 128, 0x00,
+               "Laser nije dao cist odgovor na 128 od 128 adresa (prva: 0). Tabela nije "
+               "promenjena."}}) {
         FormBench bench;
         bench.start();
         TForm1& form = *bench.form;
@@ -92,6 +97,7 @@ TEST_F(Eeprom, AUnitThatAnswersTheProbeButNoReadKeepsTheTableAndSaysSo) {
         form.RefreshPatternGrid();
         const patterns::PatternImage loaded = form.PatternImage;
         bench.unit.faults.unansweredReads = c.answeredReads == 0;
+        bench.unit.faults.strayBeforeReply = c.strayBeforeReply;
         bench.unit.onFrame = [&bench, &c](const sim::FrameRecord& frame) {
             static_cast<void>(frame);
             std::size_t reads = 0;

@@ -50,4 +50,16 @@ TEST(Indicator, AnyReplyButOIsNotConnected) {
     }
 }
 
+// An "O" with another byte behind it may be the echo of somebody else's: not connected.
+TEST(Indicator, AnOWithMoreBehindItIsNotConnected) {
+    FormBench bench;
+    TForm1& form = bench.start();
+    bench.trace.clear();
+    bench.unit.faults.duplicateAfterNs = 1'000'000;
+    form.Image1Click();
+    EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
+    EXPECT_EQ(form.Label1->caption(), "Konekcija neuspesna");
+    EXPECT_EQ(bench.trace.str(), replyFrameTrace(0x45, 0, 0) + " r2FD:61 r2F8:4F p5 r2FD:61");
+}
+
 }  // namespace

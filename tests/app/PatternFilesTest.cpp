@@ -44,6 +44,7 @@ TEST_F(PatternFiles, SaveThenLoadGivesTheSameBytesAndTheSameGrid) {
 
 TEST_F(PatternFiles, AShortFileChangesOnlyWhatItHoldsAndBigValuesShowUnchanged) {
     form().PatternImage.fill(50);
+    const QString claim = form().StatusBar1->panelText(2);
     answerFile(QString::fromStdString(
         dir.write("ten.bin", {200, 201, 202, 203, 204, 205, 206, 207, 208, 209})));
     clickLoad();
@@ -52,6 +53,13 @@ TEST_F(PatternFiles, AShortFileChangesOnlyWhatItHoldsAndBigValuesShowUnchanged) 
         EXPECT_EQ(form().StringGrid1->cell(1, row), m1) << row;
         EXPECT_EQ(form().StringGrid1->cell(2, row), " 50") << row;
     }
+    // A mixed table must not pass for the file's own.
+    EXPECT_EQ(form().StatusBar1->panelText(2), "loaded 10 of 128 bytes; 10-127 kept");
+
+    // A whole table says nothing of itself: panel 3 tells of the claim again.
+    answerFile(QString::fromStdString(dir.write("whole.bin", std::vector<std::uint8_t>(128, 9))));
+    clickLoad();
+    EXPECT_EQ(form().StatusBar1->panelText(2), claim);
 }
 
 TEST_F(PatternFiles, ALongFileGivesItsFirst128Bytes) {
@@ -60,6 +68,7 @@ TEST_F(PatternFiles, ALongFileGivesItsFirst128Bytes) {
     answerFile(QString::fromStdString(dir.write("long.bin", bytes)));
     clickLoad();
     EXPECT_TRUE(std::equal(form().PatternImage.begin(), form().PatternImage.end(), bytes.begin()));
+    EXPECT_EQ(form().StatusBar1->panelText(2), "loaded the first 128 bytes of a longer file");
 }
 
 TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
@@ -73,7 +82,6 @@ TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0666), 0);
     const Case cases[] = {
         {"/tmp/zentrova-no-such-dir/x.bin", false, "File not found."},
-        {ReadOnlyFile, false, "File access denied."},
         {fifo, false, "File access denied."},
         {"/tmp/zentrova-no-such-dir/x.bin", true, "File not found."},
         {ReadOnlyFile, true, "File access denied."},

@@ -46,11 +46,29 @@ TEST(CommandLine, BadLinesExitWithUsageAndSayWhy) {
 TEST(CommandLine, HelpListsEveryCommandAndExitStatus) {
     const Outcome outcome = RunProgram(ZENTROVA_CLI, {"--help"});
     EXPECT_EQ(outcome.exitCode, 0);
-    for (const char* text :
-         {"probe", "read FILE", "write FILE", "verify FILE", "speed M1|M2 VALUE", "stop",
-          "lock, unlock", "show FILE", "--device PATH", "--port COM1|COM2", "--demo",
-          "ZENTROVA_TRACE", "0  done", "1  the unit", "2  a bad command line", "3  the device",
-          "4  a pattern file"}) {
+    for (const char* text : {"probe",
+                             "read FILE",
+                             "write FILE",
+                             "verify FILE",
+                             "speed M1|M2 VALUE",
+                             "stop",
+                             "lock, unlock",
+                             "show FILE",
+                             "-d, --device PATH",
+                             "--port COM1|COM2",
+                             "--demo",
+                             "-q, --quiet",
+                             "-v, --verbose",
+                             "-vv",
+                             "--log FILE",
+                             "FILE \"-\"",
+                             "zentrova-cli -d /dev/ttyUSB0 stop",
+                             "ZENTROVA_TRACE",
+                             "0  done",
+                             "1  the unit",
+                             "2  a bad command line",
+                             "3  the device",
+                             "4  a pattern file"}) {
         EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(RunProgram(ZENTROVA_CLI, {"--version"}).out, "zentrova-cli 2.5beta1\n");
@@ -121,7 +139,7 @@ TEST(CommandLine, DemoUnitAnswersTheProbe) {
 
     const Outcome quiet = RunProgram(ZENTROVA_CLI, {"--demo", "-q", "probe"});
     EXPECT_EQ(quiet.exitCode, 0);
-    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.out, "the unit answers on demo unit\n");
 }
 
 }  // namespace

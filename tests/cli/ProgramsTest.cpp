@@ -39,7 +39,8 @@ TEST(Programs, TheWindowLogsItsExchangesToo) {
     ::close(quiet);
     ASSERT_GT(demo, 0);
     // Start-up programs the UART and probes the unit.
-    const std::string probe = "w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:61 r2F8:4F p5";
+    const std::string probe =
+        "w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:4F p5 r2FD:60";
     std::string text;
     for (int i = 0; i < 1000 && text.find(probe) == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

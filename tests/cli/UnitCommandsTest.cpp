@@ -64,7 +64,8 @@ TEST_P(ProbeAgainstFaults, ExitsZeroOnlyWhenTheUnitAnswersO) {
     EXPECT_EQ(outcome.err, err);
 }
 
-std::string faultName(const ::testing::TestParamInfo<ProbeCase>& info) {
+template <typename Case>
+std::string faultName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = "unit";
     for (const std::string& option : info.param.faults) {
         for (char c : option) {
@@ -83,15 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{{"--silent"}, 1, "the unit does not answer the probe (no reply)"},
         ProbeCase{{"--reply-delay", "80"}, 1, "the unit does not answer the probe (no reply)"},
         ProbeCase{
+            {"--echo"}, 1, "the unit does not answer the probe (no clean reply (0x00 and more))"},
+        ProbeCase{
             {"--probe-reply", "6F"}, 1, "the unit does not answer the probe (answered 0x6F)"}),
-    faultName);
+    faultName<ProbeCase>);
 
 TEST_F(UnitFixture, TheLogMarksTheReadThatFoundNothing) {
     start({"--silent"});
     const std::string path = dir.file("exchanges.log");
     EXPECT_EQ(cli({"probe"}, {{"ZENTROVA_TRACE", path}}).exitCode, 1);
     const std::string text = EventsText(ReadExchangeLog(path, nullptr));
-    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:60 p1 r2FD:60"), std::string::npos)
+    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:60 p1 r2FD:60"),
+              std::string::npos)
         << text.substr(0, 200);
     EXPECT_TRUE(text.ends_with("r2FD:60 r2F8:-- p5")) << text.substr(text.size() - 200);
 }
@@ -118,9 +122,14 @@ TEST_F(UnitFixture, BackupAndRestoreRoundTrip) {
     // Not a terminal: no progress.
     EXPECT_EQ(write.err, "");
 
-    const Outcome again = cli({"-q", "read", backup});
+    // -q leaves out the bars on a terminal, and nothing else.
+    PseudoTerminal quietTerminal;
+    const int quiet = ::open(quietTerminal.path().c_str(), O_RDWR | O_NOCTTY);
+    const Outcome again = cli({"-q", "read", backup}, {}, quiet);
+    ::close(quiet);
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.out, "128 bytes read from " + unit->device() + " into " + backup + "\n");
+    EXPECT_EQ(quietTerminal.received(), std::vector<std::uint8_t>{});
     EXPECT_EQ(TempDir::read(backup), flipping(0x55));
     EXPECT_EQ(files(),
               (std::vector<std::string>{"backup.bin", "flipped.bin", "ttyLaser", "unit.log"}));
@@ -131,8 +140,9 @@ TEST_F(UnitFixture, ReadStopsAtTheFirstAddressWithoutAReplyAndKeepsTheOldFile) {
     const std::string backup = dir.write("backup.bin", flipping(0xAA));
     const Outcome outcome = cli({"read", backup});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() + ": no reply at EEPROM address 0; " +
-                               backup + " not written\n");
+    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
+                               ": no reply at EEPROM address 0 (pattern 0 M1); " + backup +
+                               " not written\n");
     EXPECT_EQ(TempDir::read(backup), flipping(0xAA));
     EXPECT_EQ(files(), (std::vector<std::string>{"backup.bin", "ttyLaser", "unit.log"}));
     EXPECT_EQ(framesLogged("52"), 1u);
@@ -143,10 +153,11 @@ TEST_F(UnitFixture, WriteNamesTheAddressThatDidNotKeepItsByte) {
     const Bytes image = flipping(0xAA);
     const Outcome outcome = cli({"write", dir.write("flipped.bin", image)});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
-                               ": verification failed at 1 of 128 addresses\n  address 77: read " +
-                               std::to_string(demoTable()[77]) + ", expected " +
-                               std::to_string(image[77]) + "\n");
+    EXPECT_EQ(
+        outcome.err,
+        "zentrova-cli: " + unit->device() +
+            ": verification failed at 1 of 128 addresses\n  address 77 (pattern 13 M2): read " +
+            std::to_string(demoTable()[77]) + ", expected " + std::to_string(image[77]) + "\n");
     EXPECT_EQ(outcome.out, "");
 }
 
@@ -158,14 +169,66 @@ TEST_F(UnitFixture, VerifyNamesEveryDifferingAddressAndWritesNothing) {
     const std::string path = dir.write("table.bin", image);
     const Outcome outcome = cli({"verify", path});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
-                               ": verification failed at 2 of 128 addresses\n" +
-                               "  address 3: read " + std::to_string(demoTable()[3]) +
-                               ", expected " + std::to_string(image[3]) + "\n  address 127: read " +
-                               std::to_string(demoTable()[127]) + ", expected " +
-                               std::to_string(image[127]) + "\n");
+    EXPECT_EQ(outcome.err,
+              "zentrova-cli: " + unit->device() + ": verification failed at 2 of 128 addresses\n" +
+                  "  address 3 (pattern 3 M1): read " + std::to_string(demoTable()[3]) +
+                  ", expected " + std::to_string(image[3]) +
+                  "\n  address 127 (pattern 63 M2): read " + std::to_string(demoTable()[127]) +
+                  ", expected " + std::to_string(image[127]) + "\n");
     EXPECT_EQ(framesLogged("57"), 0u);
     EXPECT_EQ(framesLogged("52"), 128u);
+}
+
+struct ForeignBytesCase {
+    std::vector<std::string> faults;
+    int exitCode;
+    std::string err;  // after the device's name
+};
+
+struct ReadOverForeignBytes : UnitFixture, ::testing::WithParamInterface<ForeignBytesCase> {};
+
+// A line that carries more than the unit's replies never gives a backup of the wrong bytes.
+TEST_P(ReadOverForeignBytes, WritesTheFileOnlyWhenEveryReplyCameClean) {
+    start(GetParam().faults);
+    const std::string backup = dir.write("backup.bin", flipping(0xAA));
+    const Outcome outcome = cli({"-q", "read", backup});
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
+    if (GetParam().exitCode == 0) {
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(TempDir::read(backup), demoTable());
+        return;
+    }
+    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() + ": " + GetParam().err + "; " +
+                               backup + " not written\n");
+    EXPECT_EQ(TempDir::read(backup), flipping(0xAA));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReadOverForeignBytes,
+    ::testing::Values(
+        ForeignBytesCase{{"--duplicate", "13"}, 0, ""},
+        ForeignBytesCase{{"--duplicate", "1"},
+                         1,
+                         "no clean reply (0x32 and more) at EEPROM address 0 (pattern 0 M1)"},
+        ForeignBytesCase{{"--stray", "00"},
+                         1,
+                         "no clean reply (0x00 and more) at EEPROM address 0 (pattern 0 M1)"},
+        ForeignBytesCase{
+            {"--echo"}, 1, "no clean reply (0x00 and more) at EEPROM address 0 (pattern 0 M1)"}),
+    faultName<ForeignBytesCase>);
+
+// Each verify read took the previous address's late copy: a table of 50s passed although the
+// last address kept another byte.
+TEST_F(UnitFixture, AVerifyOverLateDuplicatesNamesTheAddressThatDiffers) {
+    start({"--duplicate", "13", "--forget", "127"});
+    const Bytes fifties(128, 50);
+    const Outcome outcome = cli({"-q", "write", dir.write("fifties.bin", fifties)});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(
+        outcome.err,
+        "zentrova-cli: " + unit->device() +
+            ": verification failed at 1 of 128 addresses\n  address 127 (pattern 63 M2): read " +
+            std::to_string(demoTable()[127]) + ", expected 50\n");
 }
 
 }  // namespace

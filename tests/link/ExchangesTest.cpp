@@ -33,8 +33,9 @@ const TraceCase traceCases[] = {
      "w3F9:00 w3FB:80 w3F8:18 w3F9:00 w3FB:03 w3FA:C7 w3FC:0B"},
     {"FlushReceiveFifo", [](OpenWire& w) { FlushReceiveFifo(w.smallPort, Com2Base); },
      "r2FA:C1 w2FA:C3"},
-    {"Probe", [](OpenWire& w) { EXPECT_EQ(ProbeExchange(w.wire), 0x4F); },
-     "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:61 r2F8:4F p5"},
+    {"Probe", [](OpenWire& w) { EXPECT_EQ(ProbeExchange(w.wire), Reply::Clean(0x4F)); },
+     "r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:4F p5 "
+     "r2FD:60"},
     {"M1Speed", [](OpenWire& w) { SendM1Speed(w.wire, 53); }, "w2F8:50 p5 w2F8:35 p5 w2F8:00 p5"},
     {"M2Speed", [](OpenWire& w) { SendM2Speed(w.wire, 0); }, "w2F8:70 p5 w2F8:00 p5 w2F8:00 p5"},
     {"M1SpeedDirect", [](OpenWire& w) { SendM1SpeedDirect(w.wire, "75"); },
@@ -46,11 +47,13 @@ const TraceCase traceCases[] = {
     {"KeypadUnlock", [](OpenWire& w) { SendKeypadUnlock(w.wire); },
      "w2F8:61 p5 w2F8:00 p5 w2F8:00 p5"},
     {"EepromRead",
-     [](OpenWire& w) { EXPECT_EQ(ReadEepromByte(w.wire, 0x7F), w.unit.eeprom[0x7F]); },
-     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F p5 r2FD:61 r2F8:{7F} p5"},
+     [](OpenWire& w) { EXPECT_EQ(ReadEepromByte(w.wire, 0x7F).answer(), w.unit.eeprom[0x7F]); },
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:{7F} p5 "
+     "r2FD:60"},
     {"EepromVerifyRead",
-     [](OpenWire& w) { EXPECT_EQ(VerifyReadEepromByte(w.wire, 3), w.unit.eeprom[3]); },
-     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:03 p5 w2F8:00 p5 r2FD:61 r2F8:{03} p5"},
+     [](OpenWire& w) { EXPECT_EQ(VerifyReadEepromByte(w.wire, 3).answer(), w.unit.eeprom[3]); },
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:03 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:{03} p5 "
+     "r2FD:60"},
     {"EepromWrite", [](OpenWire& w) { WriteEepromByte(w.wire, 0x40, 0xAA); },
      "w2F8:57 p10 w2F8:40 p10 w2F8:AA p10"},
     // Typed numbers go out limited to the sliders' range, never as their low byte.
@@ -138,7 +141,7 @@ TEST_P(ReplyWait, WatchesTheLineStatusThenReadsTheReceiverOnce) {
     } else {
         bench.unit.faults.replyDelayNs = std::int64_t(GetParam().replyDelayMs * 1e6);
     }
-    EXPECT_EQ(ProbeExchange(bench.wire), GetParam().reply);
+    EXPECT_EQ(ProbeExchange(bench.wire).answer(), GetParam().reply);
     EXPECT_EQ(bench.trace.str(), probeTrace(GetParam().reply, GetParam().lateMs));
 }
 
@@ -149,10 +152,51 @@ TEST(ReplyWait, AReceivedZeroIsAReplyAndShowsAsOne) {
     OpenWire bench;
     bench.initUart();
     bench.unit.faults.readReply = 0x00;
-    EXPECT_EQ(ReadEepromByte(bench.wire, 9), std::optional<std::uint8_t>{0});
-    EXPECT_EQ(bench.trace.str(),
-              "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:09 p5 w2F8:09 p5 r2FD:61 r2F8:00 p5");
+    EXPECT_EQ(ReadEepromByte(bench.wire, 9), Reply::Clean(0));
+    EXPECT_EQ(bench.trace.str(), readTrace(9, 9, 0));
 }
+
+struct ForeignBytesCase {
+    const char* name;
+    std::function<void(sim::LaserUnit::Faults&)> fault;
+    Reply reply;        // of the second of two reads, for address 2
+    const char* trace;  // of that read; "{02}" is the unit's byte there
+};
+
+// The line carries more than the replies. A byte that arrives before the frame's last byte went
+// out is cleared away with the FIFO; one that comes with the reply makes it doubtful.
+const ForeignBytesCase foreignBytesCases[] = {
+    {"ALateDuplicateOfThePreviousReplyIsCleared", [](auto& f) { f.duplicateAfterNs = 13'000'000; },
+     Reply::Clean(0x32),
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:{02} p5 "
+     "r2FD:60"},
+    {"ADuplicateWithinTheExchange", [](auto& f) { f.duplicateAfterNs = 1'000'000; },
+     Reply::Doubtful(0x32),
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:{02} p5 "
+     "r2FD:61"},
+    {"AStrayByteBeforeTheReply", [](auto& f) { f.strayBeforeReply = 0x00; }, Reply::Doubtful(0),
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:00 p5 "
+     "r2FD:61"},
+    {"AnEchoingLine", [](auto& f) { f.echo = true; }, Reply::Doubtful(0x02),
+     "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:02 p5 "
+     "r2FD:61"},
+};
+
+class ForeignBytes : public ::testing::TestWithParam<ForeignBytesCase> {};
+
+TEST_P(ForeignBytes, AreNeverTakenForTheReply) {
+    OpenWire bench;
+    bench.initUart();
+    ASSERT_EQ(bench.unit.eeprom[2], 0x32);
+    GetParam().fault(bench.unit.faults);
+    ReadEepromByte(bench.wire, 1);
+    bench.trace.clear();
+    EXPECT_EQ(ReadEepromByte(bench.wire, 2), GetParam().reply);
+    EXPECT_EQ(bench.trace.str(), expand(GetParam().trace, bench.unit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ForeignBytes, ::testing::ValuesIn(foreignBytesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PortBytes, WriteSendsTheLowByteOnly) {
     OpenWire bench;
@@ -168,7 +212,7 @@ TEST(PortBytes, ClosedPortAccessReadsZeroAndWritesNothing) {
     InitUart(closed, Com2Base);
     EXPECT_EQ(ReadPortByte(closed, Com2Base + 2), 0);
     devlink::Wire wire{closed, bench.os, Com2Base};
-    EXPECT_EQ(ProbeExchange(wire), std::nullopt);
+    EXPECT_EQ(ProbeExchange(wire), Reply{});
     SendKeypadUnlock(wire);
     std::string waited;
     for (int i = 0; i < 50; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "device/ComPorts.h"
@@ -68,6 +69,17 @@ patterns::PatternImage flipping(std::uint8_t mask) {
     return image;
 }
 
+// "71: no reply" for each address without a clean reply, for a failure's message.
+std::string failures(const patterns::EepromReplies& replies) {
+    std::string text;
+    for (std::size_t a = 0; a < replies.size(); ++a) {
+        if (!replies[a].clean()) {
+            text += std::to_string(a) + ": " + ReplyText(replies[a]) + "; ";
+        }
+    }
+    return text;
+}
+
 class LateReplies : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LateReplies, ProbeReadAndVerifiedWriteAllGetTheirOwnReplies) {
@@ -76,14 +88,14 @@ TEST_P(LateReplies, ProbeReadAndVerifiedWriteAllGetTheirOwnReplies) {
     RealLine line(faults, GetParam().latencyTimerMs);
     ASSERT_TRUE(line.claimed());
 
-    EXPECT_EQ(ProbeExchange(line.wire()), ProbeAnswer);
+    EXPECT_EQ(ProbeExchange(line.wire()), Reply::Clean(ProbeAnswer));
     const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
-    EXPECT_EQ(read.unanswered(), std::vector<std::size_t>{});
+    EXPECT_EQ(read.failed(), std::vector<std::size_t>{}) << failures(read.replies);
     EXPECT_EQ(read.image(), line.unit()->snapshot().eeprom);
 
     const patterns::PatternImage written = flipping(0x55);
     const patterns::WriteResult result = patterns::WriteEeprom(line.wire(), written, {}, {});
-    EXPECT_EQ(result.mismatches, std::vector<std::size_t>{});
+    EXPECT_EQ(result.mismatches, std::vector<std::size_t>{}) << failures(result.readBack);
     EXPECT_EQ(line.unit()->snapshot().eeprom, written);
 }
 
@@ -96,9 +108,80 @@ TEST(LateReplies, PastTheBoundTheReadReportsNoReplyAndGivesNoTable) {
     RealLine line(faults, 0);
     ASSERT_TRUE(line.claimed());
     const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
-    ASSERT_FALSE(read.unanswered().empty());
-    EXPECT_EQ(read.unanswered().front(), 0u);
+    ASSERT_FALSE(read.failed().empty());
+    EXPECT_EQ(read.failed().front(), 0u);
+    EXPECT_FALSE(read.anyDoubtful());
     EXPECT_FALSE(read.image().has_value());
+}
+
+struct ForeignCase {
+    const char* name;
+    std::function<void(sim::LaserUnit::Faults&)> fault;
+    bool clean;  // whether every reply still comes clean
+};
+
+// What real lines carry besides the replies. Whatever the line does, no byte passes for a reply
+// that is not the unit's answer to that very frame.
+const ForeignCase foreignCases[] = {
+    {"LateDuplicate", [](auto& f) { f.duplicateAfterNs = ns(13); }, true},
+    {"DuplicateWithinTheExchange", [](auto& f) { f.duplicateAfterNs = ns(1); }, false},
+    {"StrayByteBeforeEachReply", [](auto& f) { f.strayBeforeReply = 0x00; }, false},
+    {"EchoingLine", [](auto& f) { f.echo = true; }, false},
+    {"Noise", [](auto& f) { f.noiseEveryNs = ns(7); }, false},
+};
+
+class ForeignBytes : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignBytes, NeverPassForAReply) {
+    sim::LaserUnit::Faults faults;
+    GetParam().fault(faults);
+    RealLine line(faults, 0);
+    ASSERT_TRUE(line.claimed());
+    const patterns::PatternImage table = line.unit()->snapshot().eeprom;
+
+    const Reply probe = ProbeExchange(line.wire());
+    EXPECT_EQ(probe.clean(), GetParam().clean);
+    const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
+    const patterns::PatternImage written = flipping(0xAA);
+    const patterns::WriteResult result = patterns::WriteEeprom(line.wire(), written, {}, {});
+    EXPECT_EQ(line.unit()->snapshot().eeprom, written);
+
+    if (GetParam().clean) {
+        EXPECT_EQ(probe, Reply::Clean(ProbeAnswer));
+        EXPECT_EQ(read.image(), table);
+        EXPECT_TRUE(result.verified());
+        return;
+    }
+    EXPECT_FALSE(read.image().has_value());
+    EXPECT_TRUE(read.anyDoubtful());
+    EXPECT_FALSE(result.verified());
+    for (std::size_t a = 0; a < table.size(); ++a) {
+        if (read.replies[a].clean()) {
+            EXPECT_EQ(read.replies[a].byte, table[a]) << "read at " << a;
+        }
+        if (result.readBack[a].clean()) {
+            EXPECT_EQ(result.readBack[a].byte, written[a]) << "verify at " << a;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealLine, ForeignBytes, ::testing::ValuesIn(foreignCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each verify read took the previous address's late copy: a table of one value verified although
+// the last address kept another.
+TEST(ForeignBytes, AVerifyNamesTheAddressWhoseReplyWasWrong) {
+    sim::LaserUnit::Faults faults;
+    faults.duplicateAfterNs = ns(13);
+    faults.forgetfulAddress = 127;
+    RealLine line(faults, 0);
+    ASSERT_TRUE(line.claimed());
+    patterns::PatternImage fifties;
+    fifties.fill(50);
+    line.unit()->update([](sim::LaserUnit& unit) { unit.eeprom[127] = 7; });
+    const patterns::WriteResult result = patterns::WriteEeprom(line.wire(), fifties, {}, {});
+    EXPECT_EQ(result.mismatches, std::vector<std::size_t>{127});
+    EXPECT_EQ(result.readBack[127], Reply::Clean(7));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_P(ProbeAgainstUnit, ConnectsOnlyOnAnO) {
     bench.initUart();
     bench.unit.faults.silent = GetParam().silent;
     bench.unit.faults.probeReply = GetParam().reply;
-    EXPECT_EQ(ProbeExchange(bench.wire) == ProbeAnswer, GetParam().connected);
+    EXPECT_EQ(ProbeExchange(bench.wire).answer() == ProbeAnswer, GetParam().connected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, ProbeAgainstUnit,
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Link, ProbeAgainstUnit,
 
 TEST(UnitConversation, ProbeWithoutUartProgrammingFails) {
     OpenWire bench;
-    EXPECT_NE(ProbeExchange(bench.wire), ProbeAnswer);
+    EXPECT_NE(ProbeExchange(bench.wire).answer(), ProbeAnswer);
     EXPECT_TRUE(bench.unit.frames.empty());
 }
 
@@ -102,8 +102,8 @@ TEST(UnitConversation, EepromWriteThenBothReadFormsAgree) {
             WriteEepromByte(bench.wire, a, std::uint8_t(pattern ^ a));
         }
         for (std::uint8_t a = 0; a < 128; ++a) {
-            ASSERT_EQ(ReadEepromByte(bench.wire, a), std::uint8_t(pattern ^ a)) << int(a);
-            ASSERT_EQ(VerifyReadEepromByte(bench.wire, a), std::uint8_t(pattern ^ a)) << int(a);
+            ASSERT_EQ(ReadEepromByte(bench.wire, a), Reply::Clean(pattern ^ a)) << int(a);
+            ASSERT_EQ(VerifyReadEepromByte(bench.wire, a), Reply::Clean(pattern ^ a)) << int(a);
         }
     }
     for (const auto& frame : bench.unit.frames) {

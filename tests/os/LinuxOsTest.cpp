@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -107,9 +108,11 @@ struct ClaimScene {
 struct ClaimCase {
     const char* name;
     std::function<std::string(ClaimScene&)> prepare;  // the path to claim
-    // Claims in the child process, unprivileged; the default is claimOnce.
+    // Claims in a child process; the default is claimOnce.
     std::function<std::string(const std::string& path)> claim;
     const char* expected;  // {} stands for the path
+    // A device of the machine: the case is skipped where the machine has none.
+    bool machinesDevice = false;
 };
 
 void PrintTo(const ClaimCase& c, std::ostream* out) {
@@ -138,6 +141,21 @@ const ClaimCase ClaimCases[] = {
      [](ClaimScene&) { return std::string("/dev/null"); },
      {},
      "refused {}: not a serial device"},
+    {"Console",
+     [](ClaimScene&) { return std::string("/dev/console"); },
+     {},
+     "refused {}: not a serial device",
+     true},
+    {"VirtualConsole",
+     [](ClaimScene&) { return std::string("/dev/tty0"); },
+     {},
+     "refused {}: not a serial device",
+     true},
+    {"PseudoTerminalMultiplexer",
+     [](ClaimScene&) { return std::string("/dev/ptmx"); },
+     {},
+     "refused {}: not a serial device",
+     true},
     {"DevTty",
      [](ClaimScene&) { return std::string("/dev/tty"); },
      {},
@@ -215,22 +233,112 @@ const ClaimCase ClaimCases[] = {
 
 class Claim : public ::testing::TestWithParam<ClaimCase> {};
 
-TEST_P(Claim, AsAnOrdinaryUserOnlyAFreeTerminalIsClaimedAndAFailureSaysWhy) {
+// Root opens what users may not and ignores TIOCEXCL: its claims must fail where theirs fail.
+TEST_P(Claim, ForAnOrdinaryUserAndForRootOnlyAFreeSerialLineIsClaimedAndAFailureSaysWhy) {
     ClaimScene scene;
     const std::string path = GetParam().prepare(scene);
-    const auto claim = GetParam().claim ? GetParam().claim : claimOnce;
-    std::optional<std::string> outcome = runUnprivileged([&] {
-        std::string text = claim(path);
-        replaceAll(text, path, "{}");
-        return text;
-    });
-    if (!outcome) {
-        GTEST_SKIP() << "this machine does not let a test process become user " << UnprivilegedUser;
+    if (GetParam().machinesDevice && !std::filesystem::exists(path)) {
+        GTEST_SKIP() << path << " does not exist on this machine";
     }
-    EXPECT_EQ(*outcome, GetParam().expected);
+    const auto claim = GetParam().claim ? GetParam().claim : claimOnce;
+    for (const bool unprivileged : {true, false}) {
+        std::optional<std::string> outcome = runInChild(
+            [&] {
+                std::string text = claim(path);
+                replaceAll(text, path, "{}");
+                return text;
+            },
+            unprivileged);
+        if (!outcome) {
+            GTEST_SKIP() << "this machine does not let a test process become user "
+                         << UnprivilegedUser;
+        }
+        EXPECT_EQ(*outcome, GetParam().expected)
+            << (unprivileged ? "as user " + std::to_string(UnprivilegedUser)
+                             : "as the test's own user");
+    }
     if (std::string(GetParam().name) == "RegularFile") {
         EXPECT_EQ(TempDir::read(path), PatternBytes);
     }
+}
+
+// A run killed while it holds a pseudo-terminal whose far end stays open, as a simulated unit's
+// does: whatever the kernel keeps on the terminal meets the next run.
+TEST(LinuxOs, AKilledRunLocksNoUserOut) {
+    ClaimScene scene;
+    const std::string path = scene.terminalPath(scene.terminal);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t run = fork();
+    if (run == 0) {
+        ::close(report[0]);
+        // Held until the end: the claim is never released.
+        std::optional<platform::LinuxOs> os;
+        char claimed = 's';
+        if (becomeUnprivileged()) {
+            os.emplace(platform::ComDeviceAssignment{{"COM2:", path}});
+            claimed = os->claimComDevice("COM2:") != InvalidHandle ? 'y' : 'n';
+        }
+        [[maybe_unused]] const ssize_t written = ::write(report[1], &claimed, 1);
+        for (;;) {
+            pause();
+        }
+    }
+    ::close(report[1]);
+    char claimed = 0;
+    const ssize_t got = ::read(report[0], &claimed, 1);
+    ::close(report[0]);
+    kill(run, SIGKILL);
+    int status = 0;
+    waitpid(run, &status, 0);
+    if (claimed == 's') {
+        GTEST_SKIP() << "this machine does not let a test process become user " << UnprivilegedUser;
+    }
+    ASSERT_EQ(got, 1);
+    ASSERT_EQ(claimed, 'y') << "the first run could not claim " << path;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    for (const bool unprivileged : {true, false}) {
+        const std::optional<std::string> next = runInChild(
+            [&] {
+                std::string text = claimOnce(path);
+                replaceAll(text, path, "{}");
+                return text;
+            },
+            unprivileged);
+        EXPECT_EQ(next.value_or("no child"), "claimed {}")
+            << (unprivileged ? "as user " + std::to_string(UnprivilegedUser)
+                             : "as the test's own user");
+    }
+}
+
+// Another program's exclusive flag (a terminal program's TIOCEXCL), on a device that root opens
+// all the same.
+TEST(LinuxOs, AClaimNeitherTakesNorLiftsAnotherProgramsExclusiveFlag) {
+    PseudoTerminal com2;
+    const int other = ::open(com2.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    const auto exclusive = [&] {
+        int flag = -1;
+        ioctl(other, TIOCGEXCL, &flag);
+        return flag;
+    };
+    platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", com2.path()}});
+
+    ASSERT_EQ(ioctl(other, TIOCEXCL), 0);
+    EXPECT_EQ(os.claimComDevice("COM2:"), InvalidHandle);
+    EXPECT_EQ(os.describeClaim("COM2:"),
+              com2.path() + ": Device or resource busy: held by another program");
+    EXPECT_EQ(exclusive(), 1);
+
+    // Set while the program holds the device, the flag is still the other program's after it.
+    ASSERT_EQ(ioctl(other, TIOCNXCL), 0);
+    const platform::Handle handle = os.claimComDevice("COM2:");
+    ASSERT_NE(handle, InvalidHandle);
+    ASSERT_EQ(ioctl(other, TIOCEXCL), 0);
+    EXPECT_TRUE(os.releaseComDevice(handle));
+    EXPECT_EQ(exclusive(), 1);
+    ::close(other);
 }
 
 INSTANTIATE_TEST_SUITE_P(LinuxOs, Claim, ::testing::ValuesIn(ClaimCases),
@@ -252,7 +360,8 @@ TEST(LinuxOs, ReleaseGivesTheTerminalBackAsItWasFound) {
     port.Open();
     const platform::Handle handle = os.claimComDevice("COM2:");
     ASSERT_NE(handle, InvalidHandle);
-    EXPECT_EQ(exclusive(), 1);
+    // The flock alone holds a pseudo-terminal: its exclusive flag would outlive a killed run.
+    EXPECT_EQ(exclusive(), 0);
     devlink::InitUart(port, device::Com2Base);
     termios during{};
     tcgetattr(watcher, &during);

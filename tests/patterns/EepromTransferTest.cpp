@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "patterns/EepromTransfer.h"
@@ -30,7 +31,7 @@ PatternImage flipping(std::uint8_t pattern) {
 
 EepromReplies answered(const PatternImage& image) {
     EepromReplies replies;
-    std::copy(image.begin(), image.end(), replies.begin());
+    std::transform(image.begin(), image.end(), replies.begin(), devlink::Reply::Clean);
     return replies;
 }
 
@@ -49,18 +50,16 @@ TEST(EepromTransfer, ReadTakesEveryAddressInOrderWithTheFullReadForm) {
     const auto result = patterns::ReadEeprom(bench.wire, [&](int a) { progress.push_back(a); });
 
     EXPECT_EQ(result.image(), bench.unit.eeprom);
-    EXPECT_TRUE(result.unanswered().empty());
+    EXPECT_TRUE(result.failed().empty());
     ASSERT_EQ(progress.size(), 128u);
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 127);
-    constexpr std::size_t perAddress = 11;  // flush (2), 3 writes, 4 pauses, status, data
+    // Two flushes (2 each), 3 writes, 4 pauses, status, data, status.
+    constexpr std::size_t perAddress = 14;
     ASSERT_EQ(bench.trace.events().size(), 128 * perAddress);
-    EXPECT_EQ(slice(bench.trace, 0, perAddress),
-              "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:00 p5 w2F8:00 p5 " +
-                  awaitedReply(bench.unit.eeprom[0]) + " p5");
+    EXPECT_EQ(slice(bench.trace, 0, perAddress), readTrace(0, 0, bench.unit.eeprom[0]));
     EXPECT_EQ(slice(bench.trace, 127 * perAddress, perAddress),
-              "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:7F p5 " +
-                  awaitedReply(bench.unit.eeprom[127]) + " p5");
+              readTrace(0x7F, 0x7F, bench.unit.eeprom[127]));
 }
 
 TEST(EepromTransfer, WriteThenVerifyFlipsEveryBitBothWays) {
@@ -80,7 +79,7 @@ TEST(EepromTransfer, WriteThenVerifyFlipsEveryBitBothWays) {
         EXPECT_EQ(progress.size(), 256u);
 
         constexpr std::size_t perWrite = 6;
-        constexpr std::size_t perVerify = 11;
+        constexpr std::size_t perVerify = 14;
         const auto& events = bench.trace.events();
         ASSERT_EQ(events.size(), 128 * perWrite + 1 + 128 * perVerify);
         char data0[4], data127[4];
@@ -91,12 +90,9 @@ TEST(EepromTransfer, WriteThenVerifyFlipsEveryBitBothWays) {
         EXPECT_EQ(slice(bench.trace, 127 * perWrite, perWrite + 1),
                   std::string("w2F8:57 p10 w2F8:7F p10 w2F8:") + data127 + " p10 p100");
         const std::size_t verify = 128 * perWrite + 1;
-        EXPECT_EQ(
-            slice(bench.trace, verify, perVerify),
-            "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:00 p5 w2F8:00 p5 " + awaitedReply(image[0]) + " p5");
-        EXPECT_EQ(
-            slice(bench.trace, verify + 127 * perVerify, perVerify),
-            "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:00 p5 " + awaitedReply(image[127]) + " p5");
+        EXPECT_EQ(slice(bench.trace, verify, perVerify), readTrace(0, 0, image[0]));
+        EXPECT_EQ(slice(bench.trace, verify + 127 * perVerify, perVerify),
+                  readTrace(0x7F, 0, image[127]));
     }
 }
 
@@ -110,7 +106,7 @@ TEST(EepromTransfer, VerificationReadsEveryAddressAndNamesEachMismatch) {
     const auto result = patterns::WriteEeprom(bench.wire, image, nullptr, nullptr);
     EXPECT_FALSE(result.verified());
     EXPECT_EQ(result.mismatches, std::vector<std::size_t>{127});
-    EXPECT_EQ(result.readBack[127], old[127]);
+    EXPECT_EQ(result.readBack[127], devlink::Reply::Clean(old[127]));
 }
 
 // A unit that goes quiet after answering `answering` read frames.
@@ -129,7 +125,7 @@ TEST(EepromTransfer, AReadWithoutEveryReplyGivesNoImage) {
     struct Case {
         const char* name;
         std::size_t answering;
-        std::vector<std::size_t> unanswered;
+        std::vector<std::size_t> failed;
     };
     for (const Case& c : {Case{"silent from the start", 0, range(0, 128)},
                           Case{"dies after 49 addresses", 49, range(49, 128)},
@@ -138,7 +134,8 @@ TEST(EepromTransfer, AReadWithoutEveryReplyGivesNoImage) {
         bench.initUart();
         quietAfter(bench, c.answering);
         const auto result = patterns::ReadEeprom(bench.wire, nullptr);
-        EXPECT_EQ(result.unanswered(), c.unanswered) << c.name;
+        EXPECT_EQ(result.failed(), c.failed) << c.name;
+        EXPECT_FALSE(result.anyDoubtful()) << c.name;
         EXPECT_FALSE(result.image().has_value()) << c.name;
         EXPECT_EQ(bench.unit.frames.size(), 128u) << c.name;
     }
@@ -153,11 +150,9 @@ TEST(EepromTransfer, SilenceNeverVerifiesNotEvenAZeroTable) {
     EXPECT_FALSE(result.verified());
     EXPECT_EQ(result.mismatches, range(0, 128));
     EXPECT_EQ(bench.unit.eeprom, zeros);
-    constexpr std::size_t unansweredVerify = 8 + 50 * 2 + 2 + 1;
+    constexpr std::size_t unansweredVerify = 10 + 50 * 2 + 2 + 1;
     const std::size_t lastVerify = bench.trace.events().size() - unansweredVerify;
-    EXPECT_EQ(
-        slice(bench.trace, lastVerify, unansweredVerify),
-        "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:7F p5 w2F8:00 p5 " + awaitedReply(std::nullopt) + " p5");
+    EXPECT_EQ(slice(bench.trace, lastVerify, unansweredVerify), readTrace(0x7F, 0, std::nullopt));
 }
 
 }  // namespace

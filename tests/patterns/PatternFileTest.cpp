@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <optional>
 
 #include "patterns/PatternFile.h"
 #include "platform/os/BinaryFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -49,23 +51,54 @@ TEST(PatternFile, SaveReplacesALongerFile) {
     EXPECT_EQ(TempDir::read(path), std::vector<std::uint8_t>(128, 0));
 }
 
-TEST(PatternFile, LoadReplacesOnlyWhatTheFileHolds) {
+TEST(PatternFile, LoadReplacesOnlyWhatTheFileHoldsAndSaysHowMuchThatWas) {
     struct Case {
         std::size_t length;
         std::size_t replaced;
+        const char* note;
     };
-    for (const Case c :
-         {Case{0, 0}, Case{10, 10}, Case{127, 127}, Case{128, 128}, Case{200, 128}}) {
+    for (const Case c : {Case{0, 0, "loaded 0 of 128 bytes; 0-127 kept"},
+                         Case{10, 10, "loaded 10 of 128 bytes; 10-127 kept"},
+                         Case{127, 127, "loaded 127 of 128 bytes; 127 kept"}, Case{128, 128, ""},
+                         Case{129, 128, "loaded the first 128 bytes of a longer file"},
+                         Case{200, 128, "loaded the first 128 bytes of a longer file"}}) {
         TempDir dir;
         std::vector<std::uint8_t> bytes(c.length);
         std::iota(bytes.begin(), bytes.end(), std::uint8_t{1});
         PatternImage image;
         image.fill(0x55);
-        patterns::LoadPatternFile(dir.write("p.bin", bytes), image);
+        const patterns::LoadedLength length =
+            patterns::LoadPatternFile(dir.write("p.bin", bytes), image);
+        EXPECT_EQ(length.loaded, c.replaced) << c.length;
+        EXPECT_EQ(length.longer, c.length > 128) << c.length;
+        EXPECT_EQ(patterns::LoadedLengthText(length), c.note) << c.length;
         for (std::size_t i = 0; i < image.size(); ++i) {
             ASSERT_EQ(image[i], i < c.replaced ? bytes[i] : 0x55) << c.length << " @" << i;
         }
     }
+}
+
+// Backups are kept write-protected, on locked cards and read-only shares; the user who loads one
+// may not write it. Run as such a user: root may write any file.
+TEST(PatternFile, AWriteProtectedFileLoads) {
+    TempDir dir;
+    const PatternImage saved = countingImage();
+    const std::string path = dir.write("backup.bin", {saved.begin(), saved.end()});
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.file("").c_str(), 0755), 0);
+    const std::optional<std::string> loaded = runUnprivileged([&] {
+        PatternImage image{};
+        try {
+            patterns::LoadPatternFile(path, image);
+        } catch (const core::EInOutError& error) {
+            return std::string(error.what());
+        }
+        return std::string(image.begin(), image.end());
+    });
+    if (!loaded) {
+        GTEST_SKIP() << "this machine does not let the test give up root";
+    }
+    EXPECT_EQ(*loaded, std::string(saved.begin(), saved.end()));
 }
 
 struct ErrorCase {
@@ -94,7 +127,6 @@ TEST_P(LoadError, RaisesTheFileErrorAndKeepsTheImage) {
 INSTANTIATE_TEST_SUITE_P(
     PatternFile, LoadError,
     ::testing::Values(ErrorCase{"Missing", "/tmp/zentrova-no-such-dir/p.bin", 2, "File not found"},
-                      ErrorCase{"ReadOnly", ReadOnlyFile, 5, "File access denied"},
                       ErrorCase{"Folder", "/tmp", 5, "File access denied"},
                       ErrorCase{"Device", "/dev/zero", 5, "File access denied"},
                       ErrorCase{"ReadFails", "/proc/self/mem", EIO, "I/O error 5"},
@@ -321,8 +353,11 @@ TEST(PatternFile, SpecialFilesAreRefusedWithoutWaitingAndKept) {
         const PatternImage sevens = image;
         for (const bool save : {false, true}) {
             try {
-                save ? patterns::SavePatternFile(path, countingImage())
-                     : patterns::LoadPatternFile(path, image);
+                if (save) {
+                    patterns::SavePatternFile(path, countingImage());
+                } else {
+                    patterns::LoadPatternFile(path, image);
+                }
                 ADD_FAILURE() << (save ? "saved" : "loaded");
             } catch (const core::EInOutError& error) {
                 EXPECT_EQ(error.errorCode(), 5);

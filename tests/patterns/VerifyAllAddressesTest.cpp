@@ -39,8 +39,7 @@ TEST(VerifyAllAddresses, AMismatchAtAddressZeroStillReadsBackEveryAddress) {
     expected.push_back("p100");
     for (std::size_t a = 0; a < image.size(); ++a) {
         const std::uint8_t stored = a == 0 ? old[0] : image[a];
-        expected.push_back("r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:" + hex(std::uint8_t(a)) +
-                           " p5 w2F8:00 p5 " + awaitedReply(stored) + " p5");
+        expected.push_back(readTrace(std::uint8_t(a), 0, stored));
     }
     std::vector<std::string> frames;
     std::size_t next = 0;
@@ -59,7 +58,7 @@ TEST(VerifyAllAddresses, AMismatchAtAddressZeroStillReadsBackEveryAddress) {
         EXPECT_EQ(frames[i], expected[i]) << "frame " << i;
     }
     EXPECT_EQ(result.mismatches, std::vector<std::size_t>{0});
-    EXPECT_EQ(result.readBack[0], old[0]);
+    EXPECT_EQ(result.readBack[0], devlink::Reply::Clean(old[0]));
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(SerialDriver, AVanishedDeviceReadsZeroAndTakesWritesWithoutComplaint) {
     InitUart(smallPort, Com2Base);
     terminal.hangUp();
     const devlink::Wire wire{smallPort, os, Com2Base};
-    EXPECT_EQ(ProbeExchange(wire), std::nullopt);
+    EXPECT_EQ(ProbeExchange(wire), devlink::Reply{});
     WriteEepromByte(wire, 3, 4);
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
 }

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Boots a throwaway QEMU guest whose COM2 leads to zentrova-unit's pseudo-terminal, runs
 # zentrova-linkcheck in it, and checks what the guest printed and what the unit received.
-# usage: guest-linkcheck.sh LINKCHECK UNIT WORK_DIR [--device GUEST_DEVICE] [FORGOTTEN_ADDRESS]
+# usage: guest-linkcheck.sh LINKCHECK GUESTCLAIM UNIT WORK_DIR [--device GUEST_DEVICE]
+#        [FORGOTTEN_ADDRESS]
 # With --device the check goes through that guest device (/dev/ttyS1) and the guest kernel's
-# serial driver instead of the UART's registers. With FORGOTTEN_ADDRESS the unit keeps no writes
-# there, and the check has to fail on it. Exits 77 when QEMU, a static busybox, cpio or a guest
-# kernel cannot be had.
+# serial driver instead of the UART's registers, after a claim of it (GUESTCLAIM) was killed.
+# With FORGOTTEN_ADDRESS the unit keeps no writes there, and the check has to fail on it. Exits 77
+# when QEMU, a static busybox, cpio or a guest kernel cannot be had.
 set -euo pipefail
 
-linkcheck=$1 unit=$2 work=$3
-shift 3
+linkcheck=$1 guestclaim=$2 unit=$3 work=$4
+shift 4
 guestDevice=''
 if [ "${1:-}" = --device ]; then
     guestDevice=$2
@@ -37,7 +38,7 @@ done
 kernel=$(bash "$here/../../scripts/guest-kernel.sh" "$work/kernel") ||
     skip "no guest kernel: the linux-image-*-cloud-amd64 package could not be fetched"
 initramfs=$work/initramfs.cpio.gz
-bash "$here/make-initramfs.sh" "$linkcheck" "$here/init" "$initramfs" ||
+bash "$here/make-initramfs.sh" "$linkcheck" "$guestclaim" "$here/init" "$initramfs" ||
     skip "no initramfs could be packed"
 
 accel=tcg
@@ -100,13 +101,14 @@ checkReport() {
     fi
     if [ -n "$guestDevice" ]; then
         # The 8250 driver's receive trigger as the guest had it: the check must pass at the
-        # default, where a lone reply byte waits for the UART's receive timeout.
-        expected=("RX-TRIGGER=[0-9]+" "${expected[@]}")
+        # default, where a lone reply byte waits for the UART's receive timeout. Before it, a
+        # claim held the device exclusively, and its kill -9 took the flag along.
+        expected=("RX-TRIGGER=[0-9]+" "HOLD exclusive=1" "AFTER-KILL exclusive=0"
+            "${expected[@]}")
     fi
-    mapfile -t reported < <(grep -E \
-        '^(FAIL )?(iir|probe|write\+verify|read) |^LINKCHECK-EXIT=|^RX-TRIGGER=' \
-        "$run/console.txt")
-    grep '^RX-TRIGGER=' "$run/console.txt" || true
+    mapfile -t reported < <(grep -E -e '^(FAIL )?(iir|probe|write\+verify|read) ' \
+        -e '^LINKCHECK-EXIT=|^RX-TRIGGER=|^HOLD |^AFTER-KILL ' "$run/console.txt")
+    grep -E '^(RX-TRIGGER=|HOLD |AFTER-KILL )' "$run/console.txt" || true
     for ((i = 0; i < ${#expected[@]} || i < ${#reported[@]}; ++i)); do
         if ! [[ ${reported[i]-} =~ ^${expected[i]-}$ ]]; then
             echo "the check reported \"${reported[i]-nothing}\" where \"${expected[i]-nothing}\" belongs"

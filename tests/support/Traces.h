@@ -26,6 +26,16 @@ inline std::string typedSpeedTrace(int command, int value) {
     return text;
 }
 
+// A frame that asks for a reply, at COM2: the receive FIFO is cleared before it and again as
+// soon as its last byte is written, before the pause behind it.
+inline std::string replyFrameTrace(int command, int first, int second) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "r2FA:C1 w2FA:C3 w2F8:%02X p5 w2F8:%02X p5 w2F8:%02X r2FA:C1 w2FA:C3 p5", command,
+                  first, second);
+    return text;
+}
+
 // Trace text of the end of a reply exchange at COM2: the line status read until a byte is there
 // (THR empty 0x60, with data ready 0x61), 1 ms apart, then the single read of the receive
 // register. `lateMs` line status reads find nothing before the reply; without a reply the wait
@@ -44,14 +54,19 @@ inline std::string awaitedReply(std::optional<std::uint8_t> reply, unsigned late
     return trace + text;
 }
 
+// The reply, the closing pause, and for a byte received the line status once more: nothing
+// behind it, so the reply is clean.
+inline std::string closedReply(std::optional<std::uint8_t> reply, unsigned lateMs = 0) {
+    return awaitedReply(reply, lateMs) + " p5" + (reply ? " r2FD:60" : "");
+}
+
 // The whole probe at COM2 with its reply.
 inline std::string probeTrace(std::optional<std::uint8_t> reply, unsigned lateMs = 0) {
-    return "r2FA:C1 w2FA:C3 " + frameTrace(0x45, 0, 0) + " " + awaitedReply(reply, lateMs) + " p5";
+    return replyFrameTrace(0x45, 0, 0) + " " + closedReply(reply, lateMs);
 }
 
 // One EEPROM read at COM2: "R", the address and `second` (the address again, or 0), the reply.
 inline std::string readTrace(std::uint8_t address, std::uint8_t second,
                              std::optional<std::uint8_t> reply) {
-    return "r2FA:C1 w2FA:C3 " + frameTrace(0x52, address, second) + " " + awaitedReply(reply) +
-           " p5";
+    return replyFrameTrace(0x52, address, second) + " " + closedReply(reply);
 }

@@ -13,10 +13,19 @@
 inline constexpr uid_t UnprivilegedUser = 65534;  // nobody
 inline constexpr gid_t UnprivilegedGroup = 65534;
 
-// Runs `body` in a child process as an ordinary user (nobody when the tests run as root) and
-// returns what it returned; nullopt when the machine does not let the child give up root.
-// A child that ends any other way gives a text saying so.
-inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body) {
+// Gives up root for good and becomes the unprivileged user; false when the machine does not let
+// the process. A process that is no root stays as it is.
+inline bool becomeUnprivileged() {
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(UnprivilegedGroup) == 0 &&
+                              setuid(UnprivilegedUser) == 0);
+}
+
+// Runs `body` in a child process, as an ordinary user (nobody when the tests run as root) when
+// `unprivileged`, else as the test's own user, and returns what it returned; nullopt when the
+// machine does not let the child give up root. A child that ends any other way gives a text
+// saying so.
+inline std::optional<std::string> runInChild(const std::function<std::string()>& body,
+                                             bool unprivileged) {
     int pipe[2];
     if (::pipe(pipe) != 0) {
         return std::nullopt;
@@ -24,8 +33,7 @@ inline std::optional<std::string> runUnprivileged(const std::function<std::strin
     const pid_t child = fork();
     if (child == 0) {
         ::close(pipe[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGroup) != 0 ||
-                               setuid(UnprivilegedUser) != 0)) {
+        if (unprivileged && !becomeUnprivileged()) {
             _exit(3);
         }
         const std::string result = body();
@@ -49,6 +57,10 @@ inline std::optional<std::string> runUnprivileged(const std::function<std::strin
         return "the child ended abnormally (status " + std::to_string(status) + ")";
     }
     return result;
+}
+
+inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body) {
+    return runInChild(body, true);
 }
 
 // Hands a file made by the test to the unprivileged user.

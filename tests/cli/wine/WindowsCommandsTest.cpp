@@ -133,7 +133,7 @@ TEST_F(WindowsCli, WriteNamesTheAddressThatDidNotKeepItsByte) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
               "zentrova-cli: COM2: verification failed at 1 of 128 addresses\n"
-              "  address 77: read " +
+              "  address 77 (pattern 13 M2): read " +
                   std::to_string(demoTable()[77]) + ", expected " + std::to_string(image[77]) +
                   "\n");
     EXPECT_EQ(outcome.out, "");
@@ -160,7 +160,8 @@ TEST_F(WindowsCli, TheLogOfASilentUnitsProbeEndsInTheReadThatFoundNothing) {
     std::string header;
     const std::string text = EventsText(ReadExchangeLog(path, &header));
     EXPECT_TRUE(header.starts_with("# zentrova-cli pid ")) << header;
-    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 p5 r2FD:60 p1 r2FD:60"), std::string::npos)
+    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:60 p1 r2FD:60"),
+              std::string::npos)
         << text.substr(0, 200);
     EXPECT_TRUE(text.ends_with("r2FD:60 r2F8:-- p5")) << text.substr(text.size() - 200);
 }

@@ -1,0 +1,81 @@
+#include "cli/ExchangeWords.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "cli/AddressName.h"
+#include "device/UnitProtocol.h"
+
+namespace cli {
+
+namespace {
+
+using Kind = LineBytes::Byte::Kind;
+
+std::string hex(std::uint8_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", unsigned{value});
+    return text;
+}
+
+bool asksForReply(std::uint8_t command) {
+    return command == device::CmdProbe || command == device::CmdReadByte;
+}
+
+std::string words(const std::vector<std::uint8_t>& frame) {
+    const std::uint8_t command = frame[0];
+    const std::string address = std::to_string(frame[1]) + " (" + PatternOf(frame[1]) + ")";
+    switch (command) {
+        case device::CmdProbe:
+            return "probe";
+        case device::CmdReadByte:
+            return "read " + address;
+        case device::CmdWriteByte:
+            return "write " + address + ": " + hex(frame[2]);
+        case device::CmdM1Speed:
+            return "speed M1 " + std::to_string(frame[1]);
+        case device::CmdM2Speed:
+            return "speed M2 " + std::to_string(frame[1]);
+        case device::CmdLock:
+            return "lock";
+        case device::CmdUnlock:
+            return "unlock";
+        default:
+            return "frame " + hex(frame[0]) + " " + hex(frame[1]) + " " + hex(frame[2]);
+    }
+}
+
+}  // namespace
+
+void ExchangeWords::record(const platform::PortEvent& event) {
+    const std::optional<LineBytes::Byte> byte = bytes_.take(event);
+    if (!byte) {
+        return;
+    }
+    const bool awaiting = frame_.size() == device::FrameLength;
+    if (byte->kind == Kind::Sent) {
+        if (awaiting) {
+            out_.line(words(frame_) + ": no reply");
+            frame_.clear();
+        }
+        frame_.push_back(byte->value);
+        if (frame_.size() == device::FrameLength && !asksForReply(frame_[0])) {
+            out_.line(words(frame_));
+            frame_.clear();
+        }
+        return;
+    }
+    if (!awaiting) {
+        return;
+    }
+    std::string reply = "no reply";
+    if (byte->kind == Kind::Received) {
+        const bool letter = frame_[0] == device::CmdProbe && std::isprint(byte->value) != 0;
+        reply = letter ? std::string(1, static_cast<char>(byte->value)) : hex(byte->value);
+    }
+    out_.line(words(frame_) + ": " + reply);
+    frame_.clear();
+}
+
+}  // namespace cli
