@@ -1,13 +1,18 @@
 #include "bench/SplitFrameBench.h"
 
+#include <grp.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
 #include "sim/PtyUnit.h"
+#include "tests/os/RealtimeKitStandIn.h"
 
 namespace bench {
 
@@ -89,10 +95,103 @@ struct Split {
     double longestGapMs = 0;
     int failures = 0;
     bool realtime = false;
+    bool throughKit = false;
 };
 
-Split writeAndVerify(bool allowRealtime, int runs) {
+// Who writes: the bench's own process, at the thread's own priority or at real-time priority
+// where permitted; or an ordinary member of the dialout group under the limit that the
+// packages' limits file grants, in a child process.
+enum class Writer { Normal, Realtime, Dialout };
+
+constexpr uid_t UnprivilegedUser = 65534;  // nobody
+constexpr gid_t UnprivilegedGroup = 65534;
+constexpr rlim_t DialoutRtprio = 10;
+
+// One write+verify over the unit's terminal, counting the frames as the program wrote them.
+Split writeOnce(const std::string& device, bool allowRealtime) {
     Split result;
+    std::vector<std::int64_t> stamps;
+    platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", device}});
+    os.setRealtimeAllowed(allowRealtime);
+    platform::TSmallPort smallPort(std::make_unique<StampingBackend>(
+        std::make_unique<platform::SerialDriverBackend>(os), stamps));
+    smallPort.Open();
+    if (os.claimComDevice("COM2:") == platform::InvalidHandle) {
+        result.failures = 1;
+        return result;
+    }
+    devlink::InitUart(smallPort, device::Com2Base);
+    patterns::PatternImage image{};
+    for (std::size_t a = 0; a < image.size(); ++a) {
+        image[a] = std::uint8_t(0x55 ^ a);
+    }
+    const BusyCores busy;
+    const devlink::Wire wire{smallPort, os, device::Com2Base};
+    result.realtime = os.enterRealtime();
+    os.leaveRealtime();
+    result.failures = patterns::WriteEeprom(wire, image, nullptr, nullptr).verified() ? 0 : 1;
+    for (std::size_t first = 0; first + FrameBytes <= stamps.size(); first += FrameBytes) {
+        std::int64_t longest = 0;
+        for (std::size_t i = first + 1; i < first + FrameBytes; ++i) {
+            longest = std::max(longest, stamps[i] - stamps[i - 1]);
+        }
+        ++result.frames;
+        result.split += longest > SplitGapNs ? 1 : 0;
+        result.longestGapMs = std::max(result.longestGapMs, double(longest) / 1e6);
+    }
+    return result;
+}
+
+// writeOnce as nobody in the dialout group with RLIMIT_RTPRIO 10, as a login under the limits
+// file gets; the unit's terminal is handed to that user. Where root may not raise that limit
+// (a container without CAP_SYS_RESOURCE), the limit stays 0 and the program asks RealtimeKit,
+// here the stand-in on the bus at `kitAddress`, as it would on such a desktop.
+Split writeOnceAsDialout(const sim::PtyUnit& unit, const std::string& kitAddress) {
+    Split result;
+    result.failures = 1;
+    group* dialout = getgrnam("dialout");
+    int pipe[2];
+    if (geteuid() != 0 || dialout == nullptr || ::pipe(pipe) != 0) {
+        return result;
+    }
+    [[maybe_unused]] const int owned =
+        chown(unit.terminalPath().c_str(), UnprivilegedUser, dialout->gr_gid);
+    const gid_t groups[] = {dialout->gr_gid};
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        const rlimit limit{DialoutRtprio, DialoutRtprio};
+        const bool limited = setrlimit(RLIMIT_RTPRIO, &limit) == 0;
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", kitAddress.c_str(), 1);
+        if (setgroups(1, groups) != 0 || setgid(UnprivilegedGroup) != 0 ||
+            setuid(UnprivilegedUser) != 0) {
+            _exit(1);
+        }
+        Split split = writeOnce(unit.devicePath(), true);
+        split.throughKit = !limited;
+        _exit(::write(pipe[1], &split, sizeof split) == ssize_t(sizeof split) ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    Split reported;
+    if (child > 0 && ::read(pipe[0], &reported, sizeof reported) == ssize_t(sizeof reported)) {
+        result = reported;
+    }
+    ::close(pipe[0]);
+    if (child > 0) {
+        waitpid(child, nullptr, 0);
+    }
+    return result;
+}
+
+Split writeAndVerify(Writer writer, int runs) {
+    Split result;
+    char folder[] = "/tmp/zentrova-bench-XXXXXX";
+    const bool made = writer == Writer::Dialout && mkdtemp(folder) != nullptr;
+    std::unique_ptr<RealtimeKitStandIn> kit;
+    if (made) {
+        [[maybe_unused]] const int owned = chown(folder, UnprivilegedUser, UnprivilegedGroup);
+        kit = std::make_unique<RealtimeKitStandIn>(folder, true);
+    }
     for (int run = 0; run < runs; ++run) {
         sim::PtyUnit unit;
         std::thread serving([&] {
@@ -102,38 +201,21 @@ Split writeAndVerify(bool allowRealtime, int runs) {
             pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
             unit.run();
         });
-        std::vector<std::int64_t> stamps;
-        platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", unit.devicePath()}});
-        os.setRealtimeAllowed(allowRealtime);
-        platform::TSmallPort smallPort(std::make_unique<StampingBackend>(
-            std::make_unique<platform::SerialDriverBackend>(os), stamps));
-        smallPort.Open();
-        if (os.claimComDevice("COM2:") != platform::InvalidHandle) {
-            devlink::InitUart(smallPort, device::Com2Base);
-            patterns::PatternImage image{};
-            for (std::size_t a = 0; a < image.size(); ++a) {
-                image[a] = std::uint8_t(0x55 ^ a);
-            }
-            const BusyCores busy;
-            const devlink::Wire wire{smallPort, os, device::Com2Base};
-            result.realtime = result.realtime || os.enterRealtime();
-            os.leaveRealtime();
-            result.failures +=
-                patterns::WriteEeprom(wire, image, nullptr, nullptr).verified() ? 0 : 1;
-        } else {
-            ++result.failures;
-        }
+        const Split one = writer == Writer::Dialout
+                              ? writeOnceAsDialout(unit, kit ? kit->address() : std::string())
+                              : writeOnce(unit.devicePath(), writer == Writer::Realtime);
         unit.stop();
         serving.join();
-        for (std::size_t first = 0; first + FrameBytes <= stamps.size(); first += FrameBytes) {
-            std::int64_t longest = 0;
-            for (std::size_t i = first + 1; i < first + FrameBytes; ++i) {
-                longest = std::max(longest, stamps[i] - stamps[i - 1]);
-            }
-            ++result.frames;
-            result.split += longest > SplitGapNs ? 1 : 0;
-            result.longestGapMs = std::max(result.longestGapMs, double(longest) / 1e6);
-        }
+        result.frames += one.frames;
+        result.split += one.split;
+        result.longestGapMs = std::max(result.longestGapMs, one.longestGapMs);
+        result.failures += one.failures;
+        result.realtime = result.realtime || one.realtime;
+        result.throughKit = result.throughKit || one.throughKit;
+    }
+    kit.reset();
+    if (made) {
+        std::filesystem::remove_all(folder);
     }
     return result;
 }
@@ -142,10 +224,14 @@ Split writeAndVerify(bool allowRealtime, int runs) {
 
 int timeSplitFrames(Table& table, int runs) {
     int failures = 0;
-    for (const bool allowRealtime : {false, true}) {
-        const Split split = writeAndVerify(allowRealtime, runs);
-        const std::string priority =
-            !allowRealtime ? "normal" : (split.realtime ? "realtime" : "refused");
+    for (const Writer writer : {Writer::Normal, Writer::Realtime, Writer::Dialout}) {
+        const Split split = writeAndVerify(writer, runs);
+        std::string priority = "normal";
+        if (writer == Writer::Realtime) {
+            priority = !split.realtime ? "refused" : geteuid() == 0 ? "root" : "realtime";
+        } else if (writer == Writer::Dialout) {
+            priority = !split.realtime ? "dialout:no" : split.throughKit ? "dialout+rk" : "dialout";
+        }
         table.add({"split frames, loaded write+verify", priority, runs, 0,
                    split.frames == 0 ? 0 : 100.0 * double(split.split) / double(split.frames),
                    "%"});

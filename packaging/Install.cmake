@@ -24,9 +24,9 @@ foreach(program ${ZENTROVA_PROGRAMS})
     zentrova_gzip(${ZENTROVA_MAN_DIR}/${program}.1 ${ZENTROVA_MAN_DIR}/${program}.1.gz)
     list(APPEND compressed_docs ${ZENTROVA_MAN_DIR}/${program}.1.gz)
 endforeach()
-# The version has no Debian revision, so this is a native package, whose changelog is changelog.gz.
+# The Debian package's changelog is the project's; the packages install it themselves.
 set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
-zentrova_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${changelog})
+zentrova_gzip(${CMAKE_SOURCE_DIR}/debian/changelog ${changelog})
 add_custom_target(zentrova-compressed-docs ALL DEPENDS ${compressed_docs} ${changelog})
 
 install(TARGETS ${ZENTROVA_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -38,5 +38,5 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.zentrova.zentrova.metainfo.xml
               ${CMAKE_SOURCE_DIR}/packaging/org.zentrova.zentrova_demo.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog}
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

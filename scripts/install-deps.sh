@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/apt-install.sh \
     cmake ninja-build g++ pkg-config \
     qt6-base-dev qt6-serialport-dev libgl-dev \
-    libgtest-dev libgmock-dev \
+    libgtest-dev libgmock-dev libdbus-1-dev dbus-daemon \
     fonts-liberation2 fonts-dejavu-core \
     xvfb xauth \
     qemu-system-x86 busybox-static cpio \

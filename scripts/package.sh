@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Builds the Debian package: build-package/zentrova_<version>_<arch>.deb. Extra arguments go to
-# CMake's configure.
+# Builds the Debian source and binary packages from a copy of the source tree in FOLDER
+# (default: build-package): FOLDER/zentrova_<version>.dsc and .tar.xz, and FOLDER/zentrova,
+# zentrova-cli and zentrova-sim_<version>_<arch>.deb.
+# usage: package.sh [FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/apt-install.sh dpkg-dev
-export BUILD_DIR=${BUILD_DIR:-build-package}
-# Debian's hardening: stack protector, fortified C functions, relocations read-only from start.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow
-# -O2: GCC 12 at -O3 warns falsely (-Wrestrict) on std::string concatenation.
-BUILD_TYPE=RelWithDebInfo bash scripts/build.sh -DZENTROVA_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@"
-(cd "$BUILD_DIR" && cpack -G DEB)
-ls "$BUILD_DIR"/zentrova_*.deb
+bash scripts/apt-install.sh debhelper dpkg-dev fakeroot
+folder=$(realpath -m "${1:-build-package}")
+version=$(dpkg-parsechangelog -S Version)
+source=$folder/zentrova-$version
+
+# The tree as git sees it, without build folders or other leftovers.
+rm -rf "$source" "$folder"/zentrova*_"$version"*
+mkdir -p "$source"
+git ls-files -z --cached --others --exclude-standard |
+    xargs -0 -I{} find {} -maxdepth 0 -type f -print0 2>/dev/null |
+    tar -c --null -T - | tar -x -C "$source"
+if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+fi
+(cd "$source" && dpkg-buildpackage -us -uc)
+ls "$folder"/*.deb

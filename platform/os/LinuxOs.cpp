@@ -4,13 +4,18 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "core/Clock.h"
+#include "platform/os/RealtimeKit.h"
 #include "platform/os/SystemSerialPortMap.h"
 
 namespace platform {
@@ -190,31 +195,50 @@ std::int64_t LinuxOs::monotonicNs() {
 }
 
 bool LinuxOs::enterRealtime() {
-    if (!realtimeAllowed_ || realtimeRefused_ || inRealtime_) {
+    if (!realtimeAllowed_ || inRealtime_) {
+        return false;
+    }
+    if (realtimeKept_) {
+        inRealtime_ = true;
+        return true;
+    }
+    if (realtimeRefused_) {
         return false;
     }
     // Low among real-time threads: above every ordinary process, below the kernel's own and
     // any audio server's. RLIMIT_RTPRIO grants ordinary users up to its value.
     int priority = RealtimePriority;
     rlimit limit{};
-    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        limit.rlim_cur > 0 && limit.rlim_cur < rlim_t(priority)) {
+    const bool limited = getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    if (limited && limit.rlim_cur > 0 && limit.rlim_cur < rlim_t(priority)) {
         priority = static_cast<int>(limit.rlim_cur);
     }
     sched_param saved{};
     savedPolicy_ = sched_getscheduler(0);
     if (savedPolicy_ < 0 || sched_getparam(0, &saved) != 0) {
-        realtimeRefused_ = true;
+        refuseRealtime(std::strerror(errno));
         return false;
     }
     savedPriority_ = saved.sched_priority;
     sched_param raised{};
     raised.sched_priority = priority;
     // Children started meanwhile (a file dialog's helpers) must not inherit it.
-    if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &raised) != 0) {
-        realtimeRefused_ = true;
+    if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &raised) == 0) {
+        inRealtime_ = true;
+        return true;
+    }
+    const std::string refused = std::strerror(errno);
+    if (!limited || limit.rlim_cur > 0) {
+        refuseRealtime(refused);
         return false;
     }
+    // RealtimeKit limits how often it may be asked, so the thread keeps what it grants.
+    const std::string kit = MakeThreadRealtime(pid_t(gettid()), RealtimePriority);
+    if (!kit.empty()) {
+        refuseRealtime("RLIMIT_RTPRIO is 0; RealtimeKit: " + kit);
+        return false;
+    }
+    realtimeKept_ = true;
     inRealtime_ = true;
     return true;
 }
@@ -223,10 +247,26 @@ void LinuxOs::leaveRealtime() {
     if (!inRealtime_) {
         return;
     }
+    inRealtime_ = false;
+    if (realtimeKept_) {
+        return;
+    }
     sched_param saved{};
     saved.sched_priority = savedPriority_;
-    sched_setscheduler(0, savedPolicy_, &saved);
-    inRealtime_ = false;
+    // An ordinary user may not clear the reset-on-fork flag: without it this would fail and
+    // leave the thread at real-time priority.
+    sched_setscheduler(0, savedPolicy_ | SCHED_RESET_ON_FORK, &saved);
+}
+
+void LinuxOs::refuseRealtime(const std::string& reason) {
+    realtimeRefused_ = true;
+    static std::once_flag said;
+    std::call_once(said, [&] {
+        std::fprintf(stderr,
+                     "%s: the exchanges keep normal priority (%s); a busy machine can split "
+                     "their frames\n",
+                     program_invocation_short_name, reason.c_str());
+    });
 }
 
 std::unique_ptr<SerialPortMap> LinuxOs::openSerialPortMap() {

@@ -54,6 +54,8 @@ private:
         ComDeviceClaim device;
     };
     void drop(std::map<Handle, Claim>::iterator claim);
+    // Says once per process why, on stderr.
+    void refuseRealtime(const std::string& reason);
 
     const ComDeviceAssignment assigned_;
     ComDeviceAssignment devices_;
@@ -66,6 +68,7 @@ private:
     std::uint64_t claims_ = 0;
     bool realtimeAllowed_ = true;
     bool realtimeRefused_ = false;  // asked once; the answer does not change while we run
+    bool realtimeKept_ = false;     // RealtimeKit's grant, held for the rest of the thread's life
     bool inRealtime_ = false;
     int savedPolicy_ = 0;
     int savedPriority_ = 0;
