@@ -40,6 +40,9 @@ public:
     void writeByte(std::uint16_t port, std::uint8_t value) override {
         route(port).writeByte(port, value);
     }
+    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override {
+        return route(base).awaitReceived(base, timeoutNs);
+    }
     // The direct ports have no device that could refuse a call.
     platform::DeviceFailure deviceFailure() const override { return serial_->deviceFailure(); }
 

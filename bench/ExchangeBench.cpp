@@ -7,19 +7,21 @@ namespace bench {
 
 int timeExchanges(Table& table, const std::string& backend, const devlink::Wire& wire, int probes) {
     int failures = 0;
-    table.time("probe", backend, 20.0, probes, [&] {
-        failures += devlink::ProbeExchange(wire).answer() == device::ProbeAnswer ? 0 : 1;
-    });
+    table.time(
+        "probe", backend, 20.0, SpreadRuns,
+        [&] { failures += devlink::ProbeExchange(wire).answer() == device::ProbeAnswer ? 0 : 1; },
+        probes);
     int speed = 0;
-    table.time("M1 speed frame", backend, 15.0, probes,
-               [&] { devlink::SendM1Speed(wire, speed++ % 100); });
-    table.time("EEPROM read", backend, 128 * 20.0, 1,
+    table.time(
+        "M1 speed frame", backend, 15.0, SpreadRuns,
+        [&] { devlink::SendM1Speed(wire, speed++ % 100); }, probes);
+    table.time("EEPROM read", backend, 128 * 20.0, SpreadRuns,
                [&] { failures += patterns::ReadEeprom(wire, nullptr).image() ? 0 : 1; });
     patterns::PatternImage image{};
     for (std::size_t a = 0; a < image.size(); ++a) {
         image[a] = std::uint8_t(0x55 ^ a);
     }
-    table.time("EEPROM write+verify", backend, 128 * 30.0 + 100 + 128 * 20.0, 1, [&] {
+    table.time("EEPROM write+verify", backend, 128 * 30.0 + 100 + 128 * 20.0, SpreadRuns, [&] {
         failures += patterns::WriteEeprom(wire, image, nullptr, nullptr).verified() ? 0 : 1;
     });
     return failures;

@@ -7,8 +7,12 @@
 
 namespace bench {
 
+// One run can be lucky: each exchange is timed in this many runs, to show the spread.
+inline constexpr int SpreadRuns = 5;
+
 // Probe, M1 frame, EEPROM read and write with verification over `wire`, whose UART is already
-// programmed. Returns how many of them failed (unanswered probes, unverified writes).
+// programmed; the probe and the frame are timed as the median of `probes` calls per run. Returns
+// how many of them failed (unanswered probes, unverified writes).
 int timeExchanges(Table& table, const std::string& backend, const devlink::Wire& wire, int probes);
 
 // Single pauses: the median overshoot in microseconds.

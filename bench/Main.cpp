@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "bench/AwakeCpus.h"
 #include "bench/BenchTable.h"
 #include "bench/ExchangeBench.h"
+#include "bench/PacingBreakdown.h"
 #include "bench/SplitFrameBench.h"
 #include "bench/WindowBench.h"
 #include "bench/WineBench.h"
@@ -41,7 +44,7 @@ int simulated(bench::Table& table) {
 
 // The pauses as the unit saw them between the bytes of each frame: the unit stamps a byte when
 // its thread reads it, so a late read shortens the next gap by what it lengthened the last.
-void gapsAtTheUnit(bench::Table& table, const sim::LaserUnit& unit) {
+void gapsAtTheUnit(bench::Table& table, const sim::LaserUnit& unit, const std::string& backend) {
     std::map<double, std::vector<double>> gapsByPause;
     for (const auto& frame : unit.frames) {
         const double pause = frame.bytes.front() == 0x57 ? 10.0 : 5.0;
@@ -53,12 +56,12 @@ void gapsAtTheUnit(bench::Table& table, const sim::LaserUnit& unit) {
         std::sort(gaps.begin(), gaps.end());
         const int count = static_cast<int>(gaps.size());
         const std::string name = "unit gap, " + std::to_string(int(pause)) + " ms pause";
-        table.add({name + ", median", "pty", count, pause, bench::median(gaps)});
-        table.add({name + ", 5%", "pty", count, pause, gaps[gaps.size() / 20]});
+        table.add({name + ", median", backend, count, pause, bench::median(gaps)});
+        table.add({name + ", 5%", backend, count, pause, gaps[gaps.size() / 20]});
     }
 }
 
-int pseudoTerminal(bench::Table& table) {
+int pseudoTerminal(bench::Table& table, const std::string& backend) {
     sim::PtyUnit unit;
     std::thread serving([&] { unit.run(); });
     platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", unit.devicePath()}});
@@ -67,17 +70,21 @@ int pseudoTerminal(bench::Table& table) {
     int failures = 1;
     if (os.claimComDevice("COM2:") != platform::InvalidHandle) {
         devlink::InitUart(smallPort, device::Com2Base);
-        failures = bench::timeExchanges(table, "pty", {smallPort, os, device::Com2Base}, 50);
+        failures = bench::timeExchanges(table, backend, {smallPort, os, device::Com2Base}, 50);
     }
     unit.stop();
     serving.join();
-    gapsAtTheUnit(table, unit.snapshot());
+    gapsAtTheUnit(table, unit.snapshot(), backend);
     return failures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--breakdown") {
+        return bench::printPacingBreakdown(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5) == 0 ? 0
+                                                                                                : 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -88,16 +95,24 @@ int main(int argc, char** argv) {
     bench::Table table;
     bench::timeWindow(table, playbackSeconds);
     const int simulatedFailures = simulated(table);
-    const int ptyFailures = pseudoTerminal(table);
+    int ptyFailures = pseudoTerminal(table, "pty");
+    int wineFailures = bench::timeUnderWine(table, "wine");
+    {
+        const bench::AwakeCpus awake;
+        ptyFailures += pseudoTerminal(table, "pty awake");
+        wineFailures += bench::timeUnderWine(table, "wine awake");
+    }
     platform::LinuxOs os(platform::ComDeviceAssignment{});
     bench::timePauses(table, os);
     const int loadedFailures = bench::timeSplitFrames(table, loadedRuns);
-    const int wineFailures = bench::timeUnderWine(table);
 
     table.print();
     std::printf(
-        "worst exchange ratio %.4f (target 1.02); failed exchanges: %d simulated, %d pty, %d "
-        "loaded, %d wine\n",
-        table.worstRatio(), simulatedFailures, ptyFailures, loadedFailures, wineFailures);
+        "worst exchange ratio, slowest of its runs: simulated %.4f (target 1.01), pty %.4f, "
+        "pty awake %.4f (target 1.02), wine %.4f, wine awake %.4f (target 1.05)\n",
+        table.worstRatio("simulated"), table.worstRatio("pty"), table.worstRatio("pty awake"),
+        table.worstRatio("wine"), table.worstRatio("wine awake"));
+    std::printf("failed exchanges: %d simulated, %d pty, %d loaded, %d wine\n", simulatedFailures,
+                ptyFailures, loadedFailures, wineFailures);
     return simulatedFailures + ptyFailures + loadedFailures + wineFailures == 0 ? 0 : 1;
 }

@@ -52,6 +52,9 @@ public:
             latchClosed_ = (value & 0x80) == 0;
         }
     }
+    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override {
+        return inner_->awaitReceived(base, timeoutNs);
+    }
 
 private:
     std::unique_ptr<platform::PortBackend> inner_;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ExchangeBench.h"
 #include "sim/PtyUnit.h"
 
 namespace bench {
@@ -48,7 +49,7 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-int timeUnderWine(Table& table) {
+int timeUnderWine(Table& table, const std::string& backend) {
     const std::string cli = ZENTROVA_WINDOWS_CLI;
     if (cli.empty() || !std::filesystem::exists(cli)) {
         std::printf("under Wine: skipped (%s)\n",
@@ -70,35 +71,44 @@ int timeUnderWine(Table& table) {
     std::filesystem::create_directories(folder);
     const std::string log = (folder / "exchanges.log").string();
     const std::string backup = (folder / "backup.bin").string();
-    std::filesystem::remove(log);
-    const int status =
-        run("ZENTROVA_TRACE=" + quoted("Z:" + log) + " " + wine + quoted(ZENTROVA_WINE) + " " +
-            quoted(cli) + " --port COM2 -q read " + quoted("Z:" + backup));
+    std::map<int, std::vector<double>> overshootUs;
+    std::vector<double> readMs;
+    int failures = 0;
+    for (int attempt = 0; attempt < SpreadRuns; ++attempt) {
+        std::filesystem::remove(log);
+        const int status =
+            run("ZENTROVA_TRACE=" + quoted("Z:" + log) + " " + wine + quoted(ZENTROVA_WINE) + " " +
+                quoted(cli) + " --port COM2 -q read " + quoted("Z:" + backup));
+        const std::vector<LogEntry> entries = readLog(log);
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            if (entries[i].event.starts_with("p")) {
+                const int ms = std::atoi(entries[i].event.c_str() + 1);
+                overshootUs[ms].push_back((entries[i].seconds - entries[i - 1].seconds) * 1e6 -
+                                          ms * 1000.0);
+            }
+        }
+        const auto firstRead = std::find_if(entries.begin(), entries.end(),
+                                            [](const LogEntry& e) { return e.event == "w2F8:52"; });
+        if (status != 0 || firstRead == entries.end()) {
+            std::printf("under Wine: the EEPROM read failed (status %d)\n", status);
+            ++failures;
+            continue;
+        }
+        readMs.push_back((entries.back().seconds - firstRead->seconds) * 1000.0);
+    }
     unit.stop();
     serving.join();
 
-    const std::vector<LogEntry> entries = readLog(log);
-    std::map<int, std::vector<double>> overshootUs;
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        if (entries[i].event.starts_with("p")) {
-            const int ms = std::atoi(entries[i].event.c_str() + 1);
-            overshootUs[ms].push_back((entries[i].seconds - entries[i - 1].seconds) * 1e6 -
-                                      ms * 1000.0);
-        }
-    }
     for (const auto& [ms, values] : overshootUs) {
-        table.add({"pause " + std::to_string(ms) + " ms overshoot", "wine",
+        table.add({"pause " + std::to_string(ms) + " ms overshoot", backend,
                    static_cast<int>(values.size()), 0, median(values), "us"});
     }
-    const auto firstRead = std::find_if(entries.begin(), entries.end(),
-                                        [](const LogEntry& e) { return e.event == "w2F8:52"; });
-    if (status != 0 || firstRead == entries.end()) {
-        std::printf("under Wine: the EEPROM read failed (status %d)\n", status);
-        return 1;
+    if (!readMs.empty()) {
+        const auto [fastest, slowest] = std::minmax_element(readMs.begin(), readMs.end());
+        table.add({"EEPROM read", backend, static_cast<int>(readMs.size()), EepromReadNominalMs,
+                   median(readMs), "ms", *fastest, *slowest});
     }
-    table.add({"EEPROM read", "wine", 1, EepromReadNominalMs,
-               (entries.back().seconds - firstRead->seconds) * 1000.0});
-    return 0;
+    return failures;
 }
 
 }  // namespace bench

@@ -63,16 +63,20 @@ bool dataReady(const Wire& wire) {
 }
 
 // The fixed pauses are over when this runs, so a reply that is on time is read at once; a late
-// one is watched for on the line status. RBR is read once either way, as the hardware expects.
+// one is waited for on the device where there is one, else watched for on the line status in
+// steps. RBR is read once either way, as the hardware expects.
 std::optional<std::uint8_t> awaitFirstByte(const Wire& wire) {
     const std::int64_t deadline = wire.os.monotonicNs() + std::int64_t{ReplyTimeoutMs} * 1'000'000;
     for (;;) {
         const bool ready = dataReady(wire);
-        if (ready || wire.os.monotonicNs() >= deadline) {
+        const std::int64_t now = wire.os.monotonicNs();
+        if (ready || now >= deadline) {
             const std::uint8_t byte = ReadPortByte(wire.smallPort, wire.base);
             return ready ? std::optional{byte} : std::nullopt;
         }
-        pause(wire, ReplyPollMs);
+        if (!wire.smallPort.awaitReceived(wire.base, deadline - now)) {
+            pause(wire, ReplyPollMs);
+        }
     }
 }
 

@@ -228,12 +228,19 @@ void PtyUnit::queueReply(std::uint8_t byte, std::int64_t atNs) {
         due = *heldUntilNs_;
     }
     replies_.push_back({due, byte});
+    if (recordingTimings_) {
+        timings_.push_back({Timing::Kind::Due, due, byte});
+    }
 }
 
 void PtyUnit::deliverDue(std::int64_t nowNs) {
     while (!replies_.empty() && replies_.front().dueNs <= nowNs) {
         // A terminal the program does not read drops the reply, as an overrun UART would.
         [[maybe_unused]] const ssize_t written = ::write(master_, &replies_.front().byte, 1);
+        if (recordingTimings_) {
+            timings_.push_back(
+                {Timing::Kind::Delivered, core::SteadyClock().nowNs(), replies_.front().byte});
+        }
         replies_.pop_front();
     }
     if (heldUntilNs_ && *heldUntilNs_ <= nowNs) {
@@ -274,6 +281,9 @@ bool PtyUnit::readTerminal() {
             // A terminal hands a byte over the moment it is written; on a line it has arrived
             // only once its last bit is in, and the bytes of a burst come one after the other.
             for (ssize_t i = 0; i < count; ++i) {
+                if (recordingTimings_) {
+                    timings_.push_back({Timing::Kind::Took, now, buffer[std::size_t(i)]});
+                }
                 arrivalNs_ = std::max(now, arrivalNs_) + characterTimeNs();
                 unit_.receive(buffer[std::size_t(i)], arrivalNs_);
             }
@@ -336,6 +346,17 @@ void PtyUnit::update(const std::function<void(LaserUnit&)>& change) {
 std::string PtyUnit::lineSettings() const {
     std::lock_guard lock(mutex_);
     return currentLineSettings();
+}
+
+void PtyUnit::recordTimings(bool on) {
+    std::lock_guard lock(mutex_);
+    recordingTimings_ = on;
+    timings_.clear();
+}
+
+std::vector<PtyUnit::Timing> PtyUnit::takeTimings() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(timings_, {});
 }
 
 void PtyUnit::setLatencyTimerNs(std::int64_t ns) {

@@ -54,6 +54,17 @@ public:
     // An adapter that holds received bytes for `ns` before it passes them on; 0 for none.
     void setLatencyTimerNs(std::int64_t ns);
 
+    // When the unit's thread took each byte off the terminal, when the firmware's reply fell due
+    // and when it was put on the terminal: for timing the route, kept only while asked for.
+    struct Timing {
+        enum class Kind { Took, Due, Delivered };
+        Kind kind;
+        std::int64_t ns;
+        std::uint8_t byte;
+    };
+    void recordTimings(bool on);
+    std::vector<Timing> takeTimings();
+
 private:
     void openTerminal();
     void makeLink();
@@ -92,6 +103,8 @@ private:
     std::int64_t arrivalNs_ = 0;  // of the last byte from the program
     std::int64_t latencyTimerNs_ = 0;
     std::optional<std::int64_t> heldUntilNs_;  // the adapter's latency timer is running
+    bool recordingTimings_ = false;
+    std::vector<Timing> timings_;
 };
 
 }  // namespace sim

@@ -22,6 +22,15 @@ public:
     virtual void close() = 0;
     virtual std::uint8_t readByte(std::uint16_t port) = 0;
     virtual void writeByte(std::uint16_t port, std::uint8_t value) = 0;
+    // Waits until the device behind the UART at `base` has a byte for its receive register, or
+    // `timeoutNs` is over. False, at once, where there is no device to wait on (registers of
+    // a real or modelled UART, which only their line status tells about): the caller then
+    // watches the line status in steps.
+    virtual bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) {
+        (void)base;
+        (void)timeoutNs;
+        return false;
+    }
     // The last such refusal; a count of 0 while there has been none, as for ports without a
     // device behind them.
     virtual DeviceFailure deviceFailure() const { return {}; }

@@ -75,6 +75,9 @@ public:
     void close() override;
     std::uint8_t readByte(std::uint16_t port) override;
     void writeByte(std::uint16_t port, std::uint8_t value) override;
+    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override {
+        return inner_->awaitReceived(base, timeoutNs);
+    }
     DeviceFailure deviceFailure() const override { return inner_->deviceFailure(); }
 
 private:

@@ -6,7 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <utility>
 
 #include "device/ComPorts.h"
@@ -139,6 +141,29 @@ void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
         }
     }
     com->fd = -1;
+}
+
+bool SerialDriverBackend::awaitReceived(std::uint16_t base, std::int64_t timeoutNs) {
+    unsigned offset = 0;
+    Com* com = find(base, offset);
+    if (com == nullptr || offset != 0) {
+        return false;
+    }
+    const int fd = device(*com);
+    if (fd < 0) {
+        return false;
+    }
+    if (com->uart.rxCount() > 0) {
+        return true;
+    }
+    const std::int64_t waitNs = std::max<std::int64_t>(timeoutNs, 0);
+    const timespec wait{static_cast<time_t>(waitNs / 1'000'000'000),
+                        static_cast<long>(waitNs % 1'000'000'000)};
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = ::ppoll(&watched, 1, &wait, nullptr);
+    // A hung-up device is ready at once and for ever: that is no reply worth waiting on, and
+    // the caller's steps see the device go.
+    return ready == 0 || (ready == 1 && watched.revents == POLLIN);
 }
 
 void SerialDriverBackend::takeReceived(Com& com, int fd) {

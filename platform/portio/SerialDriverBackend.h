@@ -15,9 +15,9 @@ namespace platform {
 // here and carried over the serial device that the claim holds for that port (COM1 at 0x3F8,
 // COM2 at 0x2F8). A byte written to the transmit register goes to the device at once; the line
 // status's data-ready bit and the receive register show what the device has received by then;
-// the divisor and line control registers set the device's line. Everything is non-blocking:
-// exchanges run inside handlers that must never wait for a device. Without a claim, or once the
-// device has gone away, writes go nowhere and reads give 0.
+// the divisor and line control registers set the device's line. Nothing blocks but a wait for a
+// reply, and that only as long as the caller bounds it: exchanges run inside handlers. Without
+// a claim, or once the device has gone away, writes go nowhere and reads give 0.
 class SerialDriverBackend final : public PortBackend {
 public:
     // A call on the device that the system refused: the call's name and the system's error.
@@ -35,6 +35,8 @@ public:
     void close() override {}
     std::uint8_t readByte(std::uint16_t port) override;
     void writeByte(std::uint16_t port, std::uint8_t value) override;
+    // Waits on the device itself, so that a reply is seen the moment the driver has it.
+    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override;
 
     // The last refused call on any device, for the trace and the status panel. Pseudo-terminals
     // and many drivers refuse low latency and the modem lines; those refusals change nothing

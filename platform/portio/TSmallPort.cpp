@@ -29,4 +29,8 @@ void TSmallPort::writeByte(std::uint16_t port, std::uint8_t value) {
     }
 }
 
+bool TSmallPort::awaitReceived(std::uint16_t base, std::int64_t timeoutNs) {
+    return opened_ && backend_->awaitReceived(base, timeoutNs);
+}
+
 }  // namespace platform

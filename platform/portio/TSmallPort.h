@@ -20,6 +20,7 @@ public:
 
     std::uint8_t readByte(std::uint16_t port);
     void writeByte(std::uint16_t port, std::uint8_t value);
+    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs);
     DeviceFailure deviceFailure() const { return backend_->deviceFailure(); }
 
 private:

@@ -156,6 +156,82 @@ TEST(ReplyWait, AReceivedZeroIsAReplyAndShowsAsOne) {
     EXPECT_EQ(bench.trace.str(), readTrace(9, 9, 0));
 }
 
+// The simulated line behind a device that can be waited on, as the serial driver's is: the wait
+// ends the moment the unit's byte is in the UART, to the step of the virtual clock.
+class WaitableLine final : public platform::PortBackend {
+public:
+    static constexpr std::int64_t StepNs = 10'000;
+
+    explicit WaitableLine(WireBench& bench) : bench_(bench), inner_(bench.simulatedPorts()) {}
+    bool open() override { return inner_->open(); }
+    void close() override { inner_->close(); }
+    std::uint8_t readByte(std::uint16_t port) override { return inner_->readByte(port); }
+    void writeByte(std::uint16_t port, std::uint8_t value) override {
+        inner_->writeByte(port, value);
+    }
+    bool awaitReceived(std::uint16_t, std::int64_t timeoutNs) override {
+        ++waits;
+        const std::int64_t end = bench_.os.clock.nowNs() + timeoutNs;
+        for (;;) {
+            bench_.com2.advance();
+            if (bench_.com2.uart().rxCount() > 0 || bench_.os.clock.nowNs() >= end) {
+                return true;
+            }
+            bench_.os.clock.advanceNs(StepNs);
+        }
+    }
+    int waits = 0;
+
+private:
+    WireBench& bench_;
+    std::unique_ptr<platform::PortBackend> inner_;
+};
+
+struct DeviceWaitCase {
+    const char* name;
+    double replyDelayMs;  // -1: no reply
+    Reply reply;
+    const char* end;  // the trace after the frame and its closing pause
+    double tookMs;    // the whole exchange, on the virtual clock
+};
+
+// The last byte is written at 10 ms and reaches the unit 2.083 ms later; its reply takes as long
+// again. Waited for on the device, a late reply costs no part of a poll step, and silence ends
+// the wait at its bound as before.
+const DeviceWaitCase deviceWaitCases[] = {
+    {"OnTimeNeedsNoWait", 0, Reply::Clean(0x4F), "r2FD:61 r2F8:4F p5 r2FD:60", 20},
+    {"LateEndsWithTheReply", 11.3, Reply::Clean(0x4F), "r2FD:60 r2FD:61 r2F8:4F p5 r2FD:60",
+     10 + 2 * 2.0833 + 11.3 + 5},
+    {"SilenceEndsAtTheBound", -1, Reply{}, "r2FD:60 r2FD:60 r2F8:-- p5", 15 + 50 + 5},
+};
+
+class ReplyWaitOnADevice : public ::testing::TestWithParam<DeviceWaitCase> {};
+
+TEST_P(ReplyWaitOnADevice, EndsWhenTheReplyIsInNotAtAStep) {
+    WireBench bench;
+    auto line = std::make_unique<WaitableLine>(bench);
+    WaitableLine& waitable = *line;
+    platform::TSmallPort smallPort(
+        std::make_unique<platform::TracingPortBackend>(std::move(line), bench.trace));
+    smallPort.Open();
+    InitUart(smallPort, Com2Base);
+    bench.trace.clear();
+    if (GetParam().replyDelayMs < 0) {
+        bench.unit.faults.silent = true;
+    } else {
+        bench.unit.faults.replyDelayNs = std::int64_t(GetParam().replyDelayMs * 1e6);
+    }
+    const std::int64_t start = bench.os.clock.nowNs();
+    EXPECT_EQ(ProbeExchange({smallPort, bench.os, Com2Base}), GetParam().reply);
+    EXPECT_EQ(bench.trace.str(), replyFrameTrace(0x45, 0, 0) + " " + GetParam().end);
+    EXPECT_NEAR(double(bench.os.clock.nowNs() - start) / 1e6, GetParam().tookMs,
+                2 * WaitableLine::StepNs / 1e6);
+    EXPECT_EQ(waitable.waits, GetParam().replyDelayMs == 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ReplyWaitOnADevice, ::testing::ValuesIn(deviceWaitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ForeignBytesCase {
     const char* name;
     std::function<void(sim::LaserUnit::Faults&)> fault;

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
+#include "core/Clock.h"
 #include "device/ComPorts.h"
 #include "device/Uart16550Registers.h"
 #include "link/Exchanges.h"
@@ -143,6 +146,35 @@ TEST_F(SerialDriver, TheLineStatusShowsDataReadyOnlyWhileABytesWaits) {
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, LsrDataReady);
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0x00);
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, 0);
+}
+
+// A lower bound only: a loaded machine may wake the wait later, never earlier.
+TEST_F(SerialDriver, AReplyWaitEndsWithTheByteOrAtItsBound) {
+    InitUart(smallPort, Com2Base);
+    core::SteadyClock clock;
+    const std::int64_t start = clock.nowNs();
+    EXPECT_TRUE(smallPort.awaitReceived(Com2Base, 20'000'000));
+    EXPECT_GE(clock.nowNs() - start, 20'000'000);
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, 0);
+
+    std::thread unit([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        terminal.send({0x4F});
+    });
+    EXPECT_TRUE(smallPort.awaitReceived(Com2Base, 60'000'000'000));
+    unit.join();
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, LsrDataReady);
+    // A byte already taken into the UART needs no wait.
+    EXPECT_TRUE(smallPort.awaitReceived(Com2Base, 60'000'000'000));
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0x4F);
+}
+
+TEST_F(SerialDriver, WithoutADeviceToWaitOnTheWaitIsLeftToTheCaller) {
+    InitUart(smallPort, Com2Base);
+    EXPECT_FALSE(smallPort.awaitReceived(Com1Base, 60'000'000'000));
+    EXPECT_FALSE(smallPort.awaitReceived(Com2Base + RegLsr, 60'000'000'000));
+    terminal.hangUp();
+    EXPECT_FALSE(smallPort.awaitReceived(Com2Base, 60'000'000'000));
 }
 
 TEST_F(SerialDriver, AVanishedDeviceReadsZeroAndTakesWritesWithoutComplaint) {

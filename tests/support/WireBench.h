@@ -26,12 +26,13 @@ struct WireBench {
         os.onSleep = [this](unsigned ms) { trace.pause(ms); };
     }
 
+    std::unique_ptr<platform::PortBackend> simulatedPorts() {
+        return std::make_unique<sim::SimulatedPortBackend>(
+            std::map<std::uint16_t, sim::SimulatedComPort*>{{device::Com1Base, &com1},
+                                                            {device::Com2Base, &com2}});
+    }
     std::unique_ptr<platform::PortBackend> backend() {
-        return std::make_unique<platform::TracingPortBackend>(
-            std::make_unique<sim::SimulatedPortBackend>(
-                std::map<std::uint16_t, sim::SimulatedComPort*>{{device::Com1Base, &com1},
-                                                                {device::Com2Base, &com2}}),
-            trace);
+        return std::make_unique<platform::TracingPortBackend>(simulatedPorts(), trace);
     }
 };
 
