@@ -26,13 +26,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const tools::PictureFile& file : tools::ResourcePictureFiles()) {
+        // Under its name only once whole: a run cut short leaves no half picture for the
+        // Windows build to embed.
         const std::filesystem::path path = folder / file.name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const std::filesystem::path part = folder / (file.name + ".part");
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.bytes.data()),
                   static_cast<std::streamsize>(file.bytes.size()));
         out.close();
         if (!out) {
-            std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "cannot write %s: %s\n", part.c_str(), std::strerror(errno));
+            std::filesystem::remove(part, error);
+            return 1;
+        }
+        std::filesystem::rename(part, path, error);
+        if (error) {
+            std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.message().c_str());
             return 1;
         }
     }
