@@ -89,11 +89,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    const int playbackSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    // --routes: only the exchanges over each route, for a quicker look at the pacing.
+    const bool routesOnly = argc > 1 && std::string(argv[1]) == "--routes";
+    const int playbackSeconds = argc > 1 && !routesOnly ? std::max(1, std::atoi(argv[1])) : 60;
     const int loadedRuns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 
     bench::Table table;
-    bench::timeWindow(table, playbackSeconds);
+    if (!routesOnly) {
+        bench::timeWindow(table, playbackSeconds);
+    }
     const int simulatedFailures = simulated(table);
     int ptyFailures = pseudoTerminal(table, "pty");
     int wineFailures = bench::timeUnderWine(table, "wine");
@@ -102,9 +106,12 @@ int main(int argc, char** argv) {
         ptyFailures += pseudoTerminal(table, "pty awake");
         wineFailures += bench::timeUnderWine(table, "wine awake");
     }
-    platform::LinuxOs os(platform::ComDeviceAssignment{});
-    bench::timePauses(table, os);
-    const int loadedFailures = bench::timeSplitFrames(table, loadedRuns);
+    int loadedFailures = 0;
+    if (!routesOnly) {
+        platform::LinuxOs os(platform::ComDeviceAssignment{});
+        bench::timePauses(table, os);
+        loadedFailures = bench::timeSplitFrames(table, loadedRuns);
+    }
 
     table.print();
     std::printf(

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "device/ComPorts.h"
 
 namespace platform {
@@ -15,6 +17,16 @@ void readWithoutWaiting(HANDLE handle) {
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = MAXDWORD;
     SetCommTimeouts(handle, &timeouts);
+}
+
+// Every read returns at once with what the driver holds; with nothing there, at the first byte
+// or after `ms`.
+bool readWaitingUpTo(HANDLE handle, DWORD ms) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutConstant = ms;
+    return SetCommTimeouts(handle, &timeouts) != 0;
 }
 
 BYTE parityFor(device::Uart16550::Parity parity) {
@@ -73,6 +85,7 @@ void* Win32SerialBackend::device(Com& com) {
     if (claimed.handle != nullptr && claimed.claim != com.claim) {
         // The line stays as claimed until the program programs the UART.
         com.claim = claimed.claim;
+        com.readWaitMs = 0;
         readWithoutWaiting(claimed.handle);
     }
     return claimed.handle;
@@ -115,9 +128,33 @@ void Win32SerialBackend::writeByte(std::uint16_t port, std::uint8_t value) {
     com->handle = nullptr;
 }
 
+bool Win32SerialBackend::awaitReceived(std::uint16_t base, std::int64_t timeoutNs) {
+    unsigned offset = 0;
+    Com* com = find(base, offset);
+    if (com == nullptr || offset != 0) {
+        return false;
+    }
+    void* handle = device(*com);
+    if (handle == nullptr) {
+        return false;
+    }
+    if (com->uart.rxCount() > 0) {
+        return true;
+    }
+    // The driver counts in whole milliseconds; rounded up, the bound is never cut short.
+    const DWORD ms =
+        static_cast<DWORD>(std::max<std::int64_t>((timeoutNs + 999'999) / 1'000'000, 1));
+    if (ms != com->readWaitMs) {
+        if (!readWaitingUpTo(handle, ms)) {
+            return false;
+        }
+        com->readWaitMs = ms;
+    }
+    return readInto(*com, handle);
+}
+
 void Win32SerialBackend::takeReceived(Com& com, void* handle) {
-    const std::size_t room = FifoSize - com.uart.rxCount();
-    if (room == 0) {
+    if (com.uart.rxCount() == FifoSize) {
         return;
     }
     DWORD errors = 0;
@@ -126,18 +163,27 @@ void Win32SerialBackend::takeReceived(Com& com, void* handle) {
         noteFailure(com, GetLastError());
         return;
     }
-    if (status.cbInQue == 0) {
-        return;
+    // With nothing there, a read that waits would wait.
+    if (status.cbInQue > 0) {
+        readInto(com, handle);
+    }
+}
+
+bool Win32SerialBackend::readInto(Com& com, void* handle) {
+    const std::size_t room = FifoSize - com.uart.rxCount();
+    if (room == 0) {
+        return true;
     }
     std::uint8_t buffer[FifoSize];
     DWORD n = 0;
     if (!ReadFile(handle, buffer, static_cast<DWORD>(room), &n, nullptr)) {
         noteFailure(com, GetLastError());
-        return;
+        return false;
     }
     for (DWORD i = 0; i < n; ++i) {
         com.uart.receive(buffer[i]);
     }
+    return true;
 }
 
 void Win32SerialBackend::noteFailure(const Com& com, unsigned long error) {

@@ -15,8 +15,9 @@ namespace platform {
 // (COM1 at 0x3F8, COM2 at 0x2F8) through the system's comm functions. A byte written to the
 // transmit register goes out at once; the line status's data-ready bit and the receive register
 // show what the driver has received by then; the divisor and line control registers set the
-// driver's line. Nothing waits for the device. Without a claim, or once the device has gone
-// away, writes go nowhere and reads give 0.
+// driver's line. Nothing waits for the device but a wait for a reply, and that only as long as
+// the caller bounds it. Without a claim, or once the device has gone away, writes go nowhere
+// and reads give 0.
 class Win32SerialBackend final : public PortBackend {
 public:
     explicit Win32SerialBackend(WindowsOs& os);
@@ -27,6 +28,8 @@ public:
     void close() override {}
     std::uint8_t readByte(std::uint16_t port) override;
     void writeByte(std::uint16_t port, std::uint8_t value) override;
+    // Waits in a read that the driver ends with the first byte or at the bound.
+    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override;
 
 private:
     struct Com {
@@ -35,11 +38,15 @@ private:
         device::Uart16550 uart;
         std::uint64_t claim = 0;
         void* handle = nullptr;  // the device during the current register write
+        // The bound of the driver's reads in ms: 0 while they return at once.
+        unsigned long readWaitMs = 0;
     };
     Com* find(std::uint16_t port, unsigned& offset);
     // The claimed device's handle, or nullptr.
     void* device(Com& com);
     void takeReceived(Com& com, void* handle);
+    // Reads what the driver has into the UART, waiting up to the read bound for a first byte.
+    bool readInto(Com& com, void* handle);
     // Tells the claim's owner when a failure means the device has gone away.
     void noteFailure(const Com& com, unsigned long error);
     void setLine(void* handle, const device::Uart16550::LineSettings& line, std::uint8_t mcr);

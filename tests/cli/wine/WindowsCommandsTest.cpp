@@ -160,10 +160,11 @@ TEST_F(WindowsCli, TheLogOfASilentUnitsProbeEndsInTheReadThatFoundNothing) {
     std::string header;
     const std::string text = EventsText(ReadExchangeLog(path, &header));
     EXPECT_TRUE(header.starts_with("# zentrova-cli pid ")) << header;
-    EXPECT_NE(text.find("w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:60 p1 r2FD:60"),
-              std::string::npos)
-        << text.substr(0, 200);
-    EXPECT_TRUE(text.ends_with("r2FD:60 r2F8:-- p5")) << text.substr(text.size() - 200);
+    // The wait on the device takes the whole bound at once: no steps between the two reads of
+    // the line status.
+    EXPECT_TRUE(text.ends_with(
+        "w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:60 r2FD:60 r2F8:-- p5"))
+        << text.substr(text.size() > 200 ? text.size() - 200 : 0);
 }
 
 TEST_F(WindowsCli, NoDeviceBehindCom2GivesTheSystemsReason) {
