@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "bench/AwakeCpus.h"
 #include "bench/BenchTable.h"
 #include "bench/ExchangeBench.h"
 #include "bench/PacingBreakdown.h"
@@ -99,13 +98,8 @@ int main(int argc, char** argv) {
         bench::timeWindow(table, playbackSeconds);
     }
     const int simulatedFailures = simulated(table);
-    int ptyFailures = pseudoTerminal(table, "pty");
-    int wineFailures = bench::timeUnderWine(table, "wine");
-    {
-        const bench::AwakeCpus awake;
-        ptyFailures += pseudoTerminal(table, "pty awake");
-        wineFailures += bench::timeUnderWine(table, "wine awake");
-    }
+    const int ptyFailures = pseudoTerminal(table, "pty");
+    const int wineFailures = bench::timeUnderWine(table, "wine");
     int loadedFailures = 0;
     if (!routesOnly) {
         platform::LinuxOs os(platform::ComDeviceAssignment{});
@@ -115,10 +109,9 @@ int main(int argc, char** argv) {
 
     table.print();
     std::printf(
-        "worst exchange ratio, slowest of its runs: simulated %.4f (target 1.01), pty %.4f, "
-        "pty awake %.4f (target 1.02), wine %.4f, wine awake %.4f (target 1.05)\n",
-        table.worstRatio("simulated"), table.worstRatio("pty"), table.worstRatio("pty awake"),
-        table.worstRatio("wine"), table.worstRatio("wine awake"));
+        "worst exchange ratio, slowest of its runs: simulated %.4f (target 1.01), pty %.4f "
+        "(target 1.02), wine %.4f (target 1.05)\n",
+        table.worstRatio("simulated"), table.worstRatio("pty"), table.worstRatio("wine"));
     std::printf("failed exchanges: %d simulated, %d pty, %d loaded, %d wine\n", simulatedFailures,
                 ptyFailures, loadedFailures, wineFailures);
     return simulatedFailures + ptyFailures + loadedFailures + wineFailures == 0 ? 0 : 1;

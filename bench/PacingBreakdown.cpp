@@ -118,12 +118,15 @@ struct Split {
     double overshootMs = 0;
     double deviceCallsMs = 0;
     double replyWaitMs = 0;
+    double betweenMs = 0;  // from the frame's last access to the next frame's first
     // The unit's view of the frame's last byte and its reply; negative where there is none.
     double tookMs = -1;      // from the end of the program's write to the unit's read
     double answeredMs = -1;  // from the unit's read to the reply on the terminal
     double seenMs = -1;      // from the reply on the terminal to the program's ready LSR
     double lostMs() const { return totalMs - nominalMs; }
-    double restMs() const { return lostMs() - overshootMs - deviceCallsMs - replyWaitMs; }
+    double restMs() const {
+        return lostMs() - overshootMs - deviceCallsMs - replyWaitMs - betweenMs;
+    }
 };
 
 using Timing = sim::PtyUnit::Timing;
@@ -196,6 +199,9 @@ std::vector<Split> splitFrames(const Recording& recording, const std::vector<Tim
                 split.overshootMs += took - a.pauseMs;
             }
         }
+        if (end < accesses.size()) {
+            split.betweenMs = ms(accesses[end].startNs - accesses[end - 1].endNs);
+        }
         addUnitView(split, recording, begin, end, timings);
         splits.push_back(split);
     }
@@ -259,12 +265,13 @@ std::string spread(const std::vector<Split>& frames, double Split::*field) {
 }
 
 void printRun(const char* which, const Run& run) {
-    double overshoot = 0, calls = 0, wait = 0, rest = 0;
+    double overshoot = 0, calls = 0, wait = 0, between = 0, rest = 0;
     int late1 = 0, late5 = 0, waited = 0;
     for (const Split& split : run.frames) {
         overshoot += split.overshootMs;
         calls += split.deviceCallsMs;
         wait += split.replyWaitMs;
+        between += split.betweenMs;
         rest += split.restMs();
         late1 += split.lostMs() > 1 ? 1 : 0;
         late5 += split.lostMs() > 5 ? 1 : 0;
@@ -274,8 +281,8 @@ void printRun(const char* which, const Run& run) {
                 run.nominalMs, run.ratio());
     std::printf(
         "    lost %.1f ms: pause overshoot %.1f, device calls %.1f, reply wait %.1f "
-        "(%d frames waited), rest %.1f\n",
-        run.totalMs - run.nominalMs, overshoot, calls, wait, waited, rest);
+        "(%d frames waited), between frames %.1f, rest %.1f\n",
+        run.totalMs - run.nominalMs, overshoot, calls, wait, waited, between, rest);
     std::printf("    frames over 1 ms late: %d, over 5 ms: %d, of %zu\n", late1, late5,
                 run.frames.size());
     std::printf("    unit took the last byte after   %s\n",
