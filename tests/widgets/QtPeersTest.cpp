@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include "core/Clock.h"
 #include "platform/widgets/TBevel.h"
 #include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TEdit.h"
 #include "platform/widgets/TGauge.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
@@ -163,6 +166,31 @@ TEST_F(QtForm, ACheckBoxReportsEachToggleByMouseAndSpaceAfterTheStateChanged) {
     box.setChecked(true);
     EXPECT_TRUE(static_cast<QCheckBox*>(widgetOf(box))->isChecked());
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(QtForm, AnEditBoxHandsOverEachCharacterAndBothEnterKeysBeforeItTakesThem) {
+    auto& edit = make<platform::TEdit>("");
+    edit.setGeometry(0, 0, 33, 21);
+    std::string keys;
+    std::string textSeen;
+    edit.OnKeyPress = [&](char key) {
+        keys += key;
+        textSeen = edit.text();
+    };
+    QWidget* line = widgetOf(edit);
+    QTest::keyClicks(line, "7a");
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::keyClick(line, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(keys, "7a\r\r");
+    EXPECT_EQ(textSeen, "7a");
+    EXPECT_EQ(edit.text(), "7a");
+    // A held Enter's repeats reach the box only.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QApplication::sendEvent(line, &repeat);
+    EXPECT_EQ(keys, "7a\r\r");
+    edit.setText("12");
+    EXPECT_EQ(static_cast<QLineEdit*>(line)->text(), "12");
+    EXPECT_EQ(keys, "7a\r\r");
 }
 
 TEST_F(QtForm, AnImageClicksOnALeftReleaseInsideAndPaintsItsPictureAtTheTopLeft) {
