@@ -165,7 +165,6 @@ Glyph makeGlyph(double ratio, Draw draw) {
     p.setRenderHint(QPainter::Antialiasing, true);
     draw(p);
     p.end();
-    p.end();
     return {platform::qt::toBitmap(image, ratio), platform::qt::toBitmap(greyed(image), ratio)};
 }
 
