@@ -1,16 +1,12 @@
 #include "app/Application.h"
 
-#include "app/Pictures.h"
+#include "app/AppIcons.h"
 #include "app/Unit1.h"
 
 namespace app {
 
 QFont WindowFont() {
-    QFont font;
-    font.setFamilies(
-        {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
-    font.setPixelSize(11);
-    return font;
+    return platform::qt::toQFont(platform::TFont{});
 }
 
 void setUpApplication(QApplication& application) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include "platform/widgets/qt/QtFonts.h"
+
 namespace app {
 
 // The windows' 8-point face, with the closest fallbacks where it is missing.

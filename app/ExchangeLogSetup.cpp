@@ -26,11 +26,12 @@ void WindowExchangeLog::showRefusal(TForm1& form) const {
     }
     // Start-up runs from the event loop and writes the claim into the panel first, also when
     // it then waits in a box.
-    QTimer::singleShot(0, &form, [&form, text = QString::fromStdString(refusal_)] {
-        const QString claim = form.StatusBar1->panelText(2);
-        const QString shown = claim.isEmpty() ? text : claim + "; " + text;
+    QTimer::singleShot(0, [&form, text = refusal_] {
+        const std::string claim = form.StatusBar1->panelText(2);
+        const std::string shown = claim.empty() ? text : claim + "; " + text;
         form.StatusBar1->setPanelText(2, shown);
-        form.StatusBar1->setToolTip(shown);
+        form.StatusBar1->setHint(shown);
+        form.StatusBar1->setShowHint(true);
     });
 }
 

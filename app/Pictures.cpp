@@ -1,6 +1,8 @@
 #include "app/Pictures.h"
 
+#include "app/AppIcons.h"
 #include "app/Application.h"
+#include "platform/widgets/qt/QtBitmap.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -126,7 +128,7 @@ qreal inkOf(QRgb pixel) {
     return alpha * weight;
 }
 
-QPixmap greyed(const QImage& source) {
+QImage greyed(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage shape(image.size(), QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
@@ -151,11 +153,11 @@ QPixmap greyed(const QImage& source) {
     p.drawImage(1, 1, tinted(Qt::white));
     p.drawImage(0, 0, tinted(QColor(0x80, 0x80, 0x80)));
     p.end();
-    return QPixmap::fromImage(result);
+    return result;
 }
 
 template <typename Draw>
-Glyph makeGlyph(qreal ratio, Draw draw) {
+Glyph makeGlyph(double ratio, Draw draw) {
     QImage image(QSize(kGlyphSize, kGlyphSize) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
@@ -163,7 +165,7 @@ Glyph makeGlyph(qreal ratio, Draw draw) {
     p.setRenderHint(QPainter::Antialiasing, true);
     draw(p);
     p.end();
-    return {QPixmap::fromImage(image), greyed(image)};
+    return {platform::qt::toBitmap(image, ratio), platform::qt::toBitmap(greyed(image), ratio)};
 }
 
 // A DIP package seen from above on the left of the glyph; x 8..15 is left for an arrow, apart
@@ -264,40 +266,42 @@ QPixmap iconPixmap(int size, bool demo) {
 
 }  // namespace
 
-qreal PictureRatio() {
+double PictureRatio() {
     return qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-QPixmap MotorPanelPicture(const QString& title, qreal ratio) {
-    QPixmap picture(QSize(133, 245) * ratio);
+platform::TBitmap MotorPanelPicture(const std::string& title, double ratio) {
+    // Opaque, as a window's pixmap is.
+    QImage picture(QSize(133, 245) * ratio, QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     picture.fill(buttonFace());
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
-    drawTitledFrame(p, QRect(1, 2, 131, 242), title);
+    drawTitledFrame(p, QRect(1, 2, 131, 242), QString::fromStdString(title));
     drawTurnArrow(p, QPointF(102, 65), 15, true, QColor(0x1F, 0x3C, 0x88));
     drawStopMark(p);
     drawTurnArrow(p, QPointF(100, 145), 15, false, QColor(0x9A, 0x22, 0x22));
-    return picture;
+    p.end();
+    return platform::qt::toBitmap(picture, ratio);
 }
 
-Glyph ReadEepromGlyph(qreal ratio) {
+Glyph ReadEepromGlyph(double ratio) {
     return makeGlyph(ratio, [](QPainter& p) {
         drawChip(p);
         drawSideArrow(p, 8.5, 15.5, QColor(0x3C, 0xA0, 0x3C), QColor(0x14, 0x50, 0x14));
     });
 }
 
-Glyph WriteEepromGlyph(qreal ratio) {
+Glyph WriteEepromGlyph(double ratio) {
     return makeGlyph(ratio, [](QPainter& p) {
         drawChip(p);
         drawSideArrow(p, 15.5, 8.5, QColor(0xD0, 0x44, 0x30), QColor(0x6A, 0x16, 0x10));
     });
 }
 
-Glyph LoadFileGlyph(qreal ratio) {
+Glyph LoadFileGlyph(double ratio) {
     return makeGlyph(ratio, [](QPainter& p) {
         const QColor rim(0x7A, 0x58, 0x10);
         p.setPen(QPen(rim, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -312,7 +316,7 @@ Glyph LoadFileGlyph(qreal ratio) {
     });
 }
 
-Glyph SaveFileGlyph(qreal ratio) {
+Glyph SaveFileGlyph(double ratio) {
     return makeGlyph(ratio, [](QPainter& p) {
         QLinearGradient body(0, 1, 0, 15);
         body.setColorAt(0, QColor(0x3A, 0x4E, 0x7A));
@@ -351,8 +355,17 @@ QIcon DemoIcon() {
     return icon;
 }
 
-QPixmap IconPixmap(int size, bool demo) {
-    return iconPixmap(size, demo);
+FormPictures DrawFormPictures() {
+    return {MotorPanelPicture("Brzina motora 1"),
+            MotorPanelPicture("Brzina motora 2"),
+            ReadEepromGlyph(),
+            WriteEepromGlyph(),
+            LoadFileGlyph(),
+            SaveFileGlyph()};
+}
+
+platform::TBitmap IconPixmap(int size, bool demo) {
+    return platform::qt::toBitmap(iconPixmap(size, demo).toImage(), 1.0);
 }
 
 }  // namespace app

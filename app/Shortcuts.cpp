@@ -1,40 +1,38 @@
 #include "app/Shortcuts.h"
 
-#include <QShortcut>
-
 #include "app/Unit1.h"
 
 namespace app {
 
 namespace {
 
-template <typename Action>
-void bind(TForm1& form, const QKeySequence& key, Action action) {
-    auto* shortcut = new QShortcut(key, &form);
-    QObject::connect(shortcut, &QShortcut::activated, &form, action);
-}
+using platform::TKey;
+using platform::TShortCut;
 
-void bindButton(TForm1& form, const QKeySequence& key, platform::TSpeedButton* button) {
-    bind(form, key, [button] { button->click(); });
-    button->setToolTip(key.toString(QKeySequence::NativeText));
+void bindButton(TForm1& form, TShortCut key, platform::TSpeedButton* button) {
+    form.addShortCut(key, [button] { button->click(); });
+    button->setHint(platform::ShortCutToText(key));
+    button->setShowHint(true);
 }
 
 }  // namespace
 
 void SetUpShortcuts(TForm1& form) {
-    bind(form, QKeySequence(Qt::Key_F5), [&form] { emit form.Image1->clicked(); });
-    bindButton(form, QKeySequence(Qt::CTRL | Qt::Key_O), form.SpeedButton7);
-    bindButton(form, QKeySequence(Qt::CTRL | Qt::Key_S), form.SpeedButton4);
-    bindButton(form, QKeySequence(Qt::CTRL | Qt::Key_R), form.SpeedButton2);
-    bindButton(form, QKeySequence(Qt::CTRL | Qt::Key_W), form.SpeedButton8);
-    bind(form, QKeySequence(Qt::CTRL | Qt::Key_L), [&form] { form.SpeedButton9->click(); });
-    const QKeySequence stop(Qt::Key_Escape);
-    bind(form, stop, [&form] {
+    form.addShortCut({TKey::F5, platform::ssNone}, [&form] { form.Image1->OnClick(); });
+    bindButton(form, {TKey::O, platform::ssCtrl}, form.SpeedButton7);
+    bindButton(form, {TKey::S, platform::ssCtrl}, form.SpeedButton4);
+    bindButton(form, {TKey::R, platform::ssCtrl}, form.SpeedButton2);
+    bindButton(form, {TKey::W, platform::ssCtrl}, form.SpeedButton8);
+    form.addShortCut({TKey::L, platform::ssCtrl}, [&form] { form.SpeedButton9->click(); });
+    const TShortCut stop{TKey::Escape, platform::ssNone};
+    form.addShortCut(stop, [&form] {
         form.SpeedButton6->click();
         form.SpeedButton12->click();
     });
-    form.SpeedButton6->setToolTip(stop.toString(QKeySequence::NativeText));
-    form.SpeedButton12->setToolTip(stop.toString(QKeySequence::NativeText));
+    for (platform::TSpeedButton* button : {form.SpeedButton6, form.SpeedButton12}) {
+        button->setHint(platform::ShortCutToText(stop));
+        button->setShowHint(true);
+    }
 }
 
 }  // namespace app

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/Pictures.h"
 #include "link/Exchanges.h"
 #include "patterns/PatternImage.h"
 #include "platform/os/Os.h"
@@ -15,39 +12,45 @@
 #include "platform/portio/TSmallPort.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TBevel.h"
+#include "platform/widgets/TButton.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TComboBox.h"
+#include "platform/widgets/TEdit.h"
 #include "platform/widgets/TFileDialog.h"
+#include "platform/widgets/TForm.h"
 #include "platform/widgets/TGauge.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TShape.h"
 #include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TStaticText.h"
 #include "platform/widgets/TStatusBar.h"
 #include "platform/widgets/TStringGrid.h"
 #include "platform/widgets/TTimer.h"
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/TimerScheduler.h"
+#include "platform/widgets/Toolkit.h"
 
 inline constexpr const char* ApplicationTitle = "Zentrova v2.5beta1";
 
-// What the window is given by its entry: the OS, the way to the I/O ports, the boxes, and the
-// timers.
+// What the window is given by its entry: the OS, the way to the I/O ports, the boxes, the
+// timers, the toolkit that shows it, and its pictures.
 struct FormServices {
     platform::Os& os;
     std::unique_ptr<platform::PortBackend> portBackend;
     platform::Dialogs& dialogs;
     platform::TimerScheduler& timers;
+    platform::Toolkit& toolkit;
+    app::FormPictures pictures;
 };
 
 // The program's one window.
-class TForm1 : public QWidget {
-    Q_OBJECT
+class TForm1 : public platform::TForm {
 public:
-    explicit TForm1(FormServices services, QWidget* parent = nullptr);
+    explicit TForm1(FormServices services);
     ~TForm1() override;
 
-    // Controls, in creation order: later ones lie on top of earlier ones.
+    // Controls, in creation order: later ones lie on top of earlier ones. The form owns them.
     platform::TImage* Image2;
     platform::TImage* Image3;
     platform::TBevel* Bevel3;
@@ -75,22 +78,22 @@ public:
     platform::TLabel* Label3;
     platform::TLabel* Label6;
     platform::TTrackBar* TrackBar1;
-    QPushButton* Button3;
-    QLineEdit* Edit1;
+    platform::TButton* Button3;
+    platform::TEdit* Edit1;
     platform::TStatusBar* StatusBar1;
     platform::TStringGrid* StringGrid1;
     platform::TTrackBar* TrackBar2;
-    QLabel* StaticText1;
-    QLineEdit* Edit2;
-    QPushButton* Button1;
-    QLabel* StaticText2;
+    platform::TStaticText* StaticText1;
+    platform::TEdit* Edit2;
+    platform::TButton* Button1;
+    platform::TStaticText* StaticText2;
     platform::TTrackBar* TrackBar3;
     platform::TCheckBox* CheckBox1;
     platform::TComboBox* ComboBox1;
     platform::TSmallPort SmallPort1;
     platform::TFileDialog SaveDialog1;
     platform::TFileDialog OpenDialog1;
-    platform::TTimer* Timer1;
+    std::unique_ptr<platform::TTimer> Timer1;
 
     // Program-wide state, zero until the start-up sets it.
     std::uint16_t PortBase = 0;
@@ -141,12 +144,6 @@ public:
     void TrackBar3Change();
     void Timer1Timer();
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     void activateOnce();
     // Shows what the last claim came to in panel 3, and a failure also on stderr.
@@ -154,14 +151,16 @@ private:
     // Shows in panel 3 a call on the claimed device that the system refused since the last one
     // shown, after the claim's own text.
     void showDeviceFailure();
+    // Panel 3's text, with the whole of it as the hint: a device's path is often longer than
+    // the panel.
+    void showInPanel3(const std::string& text);
     void reclaimComDevice();
-    void createControls();
+    void createControls(const app::FormPictures& pictures);
     void connectHandlers();
-    void showFileName(const QString& prefix, const QString& fileName);
+    void showFileName(const std::string& prefix, const std::string& fileName);
     // Shows in panel 3 what a loaded file held when it was not a whole table; after a whole one,
     // what the claim came to again.
     void showLoadNote(const std::string& note);
-    void setTabOrder();
     devlink::Wire wire();
     // Runs a handler; an error that ends it early is shown by the default error box.
     template <class Handler>

@@ -12,8 +12,9 @@
 #include "platform/os/LinuxOs.h"
 #include "platform/os/QtSerialDevices.h"
 #include "platform/os/TerminationSignals.h"
-#include "platform/widgets/QtDialogs.h"
-#include "platform/widgets/QtTimerScheduler.h"
+#include "platform/widgets/qt/QtDialogs.h"
+#include "platform/widgets/qt/QtTimerScheduler.h"
+#include "platform/widgets/qt/QtToolkit.h"
 
 int main(int argc, char** argv) {
     if (const auto status = app::ProgramInfo(argc, argv, "zentrova", app::WindowHelp)) {
@@ -38,10 +39,11 @@ int main(int argc, char** argv) {
         platform::ExchangeGuardedOs guardedOs(os);
         platform::QtDialogs dialogs;
         platform::QtTimerScheduler timers;
+        platform::qt::QtToolkit toolkit(timers);
         app::WindowExchangeLog exchangeLog;
         TForm1 Form1({guardedOs,
                       exchangeLog.attach(app::ChoosePortBackend(std::move(direct), os), os),
-                      dialogs, timers});
+                      dialogs, timers, toolkit, app::DrawFormPictures()});
 
         // Nobody is there to answer the save question; the unit gets its keypad back and the
         // device is released, then every event loop ends, a dialog's too.

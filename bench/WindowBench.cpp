@@ -19,8 +19,10 @@
 #include "demo/DemoHardware.h"
 #include "platform/os/LinuxOs.h"
 #include "platform/widgets/Colors.h"
-#include "platform/widgets/QtTimerScheduler.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "platform/widgets/headless/ScriptedDialogs.h"
+#include "platform/widgets/qt/QtPeer.h"
+#include "platform/widgets/qt/QtTimerScheduler.h"
+#include "platform/widgets/qt/QtToolkit.h"
 
 namespace bench {
 
@@ -75,16 +77,17 @@ double playbackPeriodErrorMs(TForm1& form, StampedTimers& stamps, int seconds, i
     std::this_thread::sleep_for(std::chrono::milliseconds(137));
     stamps.ms.clear();
     QEventLoop loop;
-    const QMetaObject::Connection counting =
-        QObject::connect(form.Timer1, &platform::TTimer::timer, [&] {
-            if (int(stamps.ms.size()) > ticks) {
-                loop.quit();
-            }
-        });
+    const std::function<void()> handler = form.Timer1->OnTimer;
+    form.Timer1->OnTimer = [&] {
+        handler();
+        if (int(stamps.ms.size()) > ticks) {
+            loop.quit();
+        }
+    };
     stamps.stamp();
     form.TrackBar3->setPosition(seconds);
     loop.exec();
-    QObject::disconnect(counting);
+    form.Timer1->OnTimer = handler;
 
     std::vector<double> errors;
     for (std::size_t i = 1; i < stamps.ms.size(); ++i) {
@@ -103,7 +106,8 @@ void timeWindow(Table& table, int playbackSeconds) {
     platform::ScriptedDialogs dialogs;
     platform::QtTimerScheduler eventLoopTimers;
     StampedTimers timers(eventLoopTimers);
-    TForm1 form({os, hardware.portBackend(), dialogs, timers});
+    platform::qt::QtToolkit toolkit(timers);
+    TForm1 form({os, hardware.portBackend(), dialogs, timers, toolkit, app::DrawFormPictures()});
     form.show();
     while (form.Shape1->brushColor() != platform::clGreen && startUp.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -116,10 +120,10 @@ void timeWindow(Table& table, int playbackSeconds) {
     // closing pause, so the figure covers all of the 15 ms of nominal pauses.
     table.time("slider notification", "simulated", 15.0, 50, [&, i = 0]() mutable {
         QKeyEvent press(QEvent::KeyPress, i++ % 2 == 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(form.TrackBar1, &press);
+        QApplication::sendEvent(platform::qt::widgetOf(*form.TrackBar1), &press);
     });
 
-    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(platform::qt::widgetOf(*form.CheckBox1), Qt::LeftButton);
     const double cpuBefore = cpuSeconds();
     QEventLoop loop;
     QTimer::singleShot(playbackSeconds * 1000, &loop, &QEventLoop::quit);

@@ -11,9 +11,9 @@ constexpr char Enter = 13;
 void TForm1::TrackBar1Change() {
     const int v = TrackBar1->position();
     devlink::SendM1Speed(wire(), v);
-    Edit1->setText(QString::number(v));
+    Edit1->setText(std::to_string(v));
     if (!CheckBox1->isChecked()) {
-        StringGrid1->setCell(1, SelectedRow, QString::fromStdString(patterns::CellText(v)));
+        StringGrid1->setCell(1, SelectedRow, patterns::CellText(v));
         PatternImage[patterns::m1Index(SelectedRow)] = static_cast<std::uint8_t>(v);
     }
 }
@@ -21,26 +21,26 @@ void TForm1::TrackBar1Change() {
 void TForm1::TrackBar2Change() {
     const int v = TrackBar2->position();
     devlink::SendM2Speed(wire(), v);
-    Edit2->setText(QString::number(v));
+    Edit2->setText(std::to_string(v));
     if (!CheckBox1->isChecked()) {
-        StringGrid1->setCell(2, SelectedRow, QString::fromStdString(patterns::CellText(v)));
+        StringGrid1->setCell(2, SelectedRow, patterns::CellText(v));
         PatternImage[patterns::m2Index(SelectedRow)] = static_cast<std::uint8_t>(v);
     }
 }
 
 void TForm1::Button3Click() {
-    devlink::SendM1SpeedDirect(wire(), Edit1->text().toStdString());
-    TrackBar1->setPosition(core::StrToInt(Edit1->text().toStdString()));
+    devlink::SendM1SpeedDirect(wire(), Edit1->text());
+    TrackBar1->setPosition(core::StrToInt(Edit1->text()));
 }
 
 void TForm1::Button1Click() {
-    devlink::SendM2SpeedDirect(wire(), Edit2->text().toStdString());
-    TrackBar2->setPosition(core::StrToInt(Edit2->text().toStdString()));
+    devlink::SendM2SpeedDirect(wire(), Edit2->text());
+    TrackBar2->setPosition(core::StrToInt(Edit2->text()));
 }
 
 void TForm1::Edit1KeyPress(char key) {
     if (key == Enter) {
-        devlink::SendM1Entry(wire(), Edit1->text().toStdString());
+        devlink::SendM1Entry(wire(), Edit1->text());
     }
 }
 
@@ -93,18 +93,18 @@ bool TForm1::StringGrid1SelectCell(int, int row) {
 
 // The grid only ever holds texts this program wrote, so the conversion succeeds.
 void TForm1::playRowSpeed(platform::TTrackBar* trackBar, int col, int row) {
-    const QString text = StringGrid1->cell(col, row);
-    if (!text.isEmpty()) {
-        trackBar->setPosition(core::StrToInt(text.toStdString()));
+    const std::string text = StringGrid1->cell(col, row);
+    if (!text.empty()) {
+        trackBar->setPosition(core::StrToInt(text));
     }
 }
 
 void TForm1::SpeedButton9Click() {
-    if (SpeedButton9->text() == "Lock") {
-        SpeedButton9->setText("UNLock");
+    if (SpeedButton9->caption() == "Lock") {
+        SpeedButton9->setCaption("UNLock");
         devlink::SendKeypadLock(wire());
     } else {
-        SpeedButton9->setText("Lock");
+        SpeedButton9->setCaption("Lock");
         devlink::SendKeypadUnlock(wire());
     }
 }

@@ -16,7 +16,7 @@ void TForm1::CheckBox1Click() {
 void TForm1::TrackBar3Change() {
     const int seconds = TrackBar3->position();
     Timer1->setInterval(seconds * 1000);
-    Label2->setCaption("Period = " + QString::number(seconds) + " sec");
+    Label2->setCaption("Period = " + std::to_string(seconds) + " sec");
 }
 
 // Plays the grid's texts, not PatternImage; the box is checked, so the sliders' change events
@@ -25,7 +25,7 @@ void TForm1::Timer1Timer() {
     Shape2->setBrushColor(Shape2->brushColor() == platform::clGreen ? platform::clWhite
                                                                     : platform::clGreen);
     PatternIndex = PatternIndex >= LastPattern ? 0 : PatternIndex + 1;
-    Label3->setCaption("Pattern: " + QString::number(PatternIndex));
+    Label3->setCaption("Pattern: " + std::to_string(PatternIndex));
     playRowSpeed(TrackBar1, 1, PatternIndex);
     playRowSpeed(TrackBar2, 2, PatternIndex);
 }

@@ -1,5 +1,3 @@
-#include <QSignalBlocker>
-
 #include "app/Unit1.h"
 #include "device/ComPorts.h"
 #include "link/PortList.h"
@@ -7,32 +5,22 @@
 #include "platform/widgets/Colors.h"
 
 void TForm1::FillPortList() {
-    std::vector<std::string> entries;
-    for (int i = 0; i < ComboBox1->count(); ++i) {
-        entries.push_back(ComboBox1->itemText(i).toStdString());
-    }
+    std::vector<std::string> entries = ComboBox1->items();
     devlink::FillPortList(os_, entries);
-
-    // Refilling the list is no operator change: keep the text and stay silent.
-    const QSignalBlocker blocker(ComboBox1);
-    const QString text = ComboBox1->currentText();
-    ComboBox1->clear();
-    for (const std::string& entry : entries) {
-        ComboBox1->addItem(QString::fromStdString(entry));
-    }
-    ComboBox1->setEditText(text);
+    // Refilling the list is no operator change: the text stays, and nothing fires.
+    ComboBox1->setItems(entries);
 }
 
 void TForm1::ComboBox1Change() {
     os_.releaseComDevice(ComHandle);
-    const QString text = ComboBox1->currentText();
+    const std::string text = ComboBox1->text();
     const bool com2 = text == "COM2";
     PortBase = com2 ? device::Com2Base : device::Com1Base;
     ComDeviceName = com2 ? "COM2:" : "COM1:";
     claimLost_ = false;
     // Another listed device is claimed in COM1's place, so that choosing it reaches it.
     if (!com2) {
-        os_.assignComDevice(ComDeviceName, text.toStdString());
+        os_.assignComDevice(ComDeviceName, text);
     }
     ComHandle = os_.claimComDevice(ComDeviceName);
     showClaim();

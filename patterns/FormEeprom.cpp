@@ -29,7 +29,7 @@ void TForm1::SpeedButton2Click() {
     } else {
         // Half a table read from a unit that stopped answering, or bytes the line carried besides
         // its replies, would pass for the real one.
-        dialogs_.showError(QString::fromStdString(patterns::FailedReadText(result)));
+        dialogs_.showError(patterns::FailedReadText(result));
     }
 
     Gauge1->hide();

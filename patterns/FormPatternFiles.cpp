@@ -1,32 +1,21 @@
-#include <QFile>
-#include <QFontMetrics>
-
 #include "app/Unit1.h"
 #include "patterns/FileNameDisplay.h"
 #include "patterns/PatternFile.h"
 
-namespace {
-
-std::string localPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
-
-}  // namespace
-
-void TForm1::showFileName(const QString& prefix, const QString& fileName) {
-    const QString name =
-        QString::fromStdString(patterns::DisplayedFileName(fileName.toStdString()));
+void TForm1::showFileName(const std::string& prefix, const std::string& fileName) {
+    const std::string name = patterns::DisplayedFileName(fileName);
     // A long name would grow over the connection indicator and take its clicks; the hint keeps
     // the whole of it.
-    const QFontMetrics metrics = Label4->fontMetrics();
-    const int room = Bevel3->x() - Label4->x() - metrics.horizontalAdvance(prefix);
-    Label4->setCaption(prefix + metrics.elidedText(name, Qt::ElideMiddle, room));
+    const platform::TextMetrics& metrics = toolkit().metrics();
+    const int room = Bevel3->x() - Label4->x() - metrics.textWidth(Label4->font(), prefix);
+    Label4->setCaption(prefix +
+                       metrics.elide(Label4->font(), name, room, platform::TextElide::Middle));
     Label4->setHint(fileName);
 }
 
 void TForm1::SpeedButton4Click() {
     if (dialogs_.execute(SaveDialog1, platform::FileDialogKind::Save)) {
-        patterns::SavePatternFile(localPath(SaveDialog1.fileName), PatternImage);
+        patterns::SavePatternFile(SaveDialog1.fileName, PatternImage);
     }
     showFileName("File Saved: ", SaveDialog1.fileName);
 }
@@ -34,7 +23,7 @@ void TForm1::SpeedButton4Click() {
 void TForm1::SpeedButton7Click() {
     if (dialogs_.execute(OpenDialog1, platform::FileDialogKind::Open)) {
         const patterns::LoadedLength length =
-            patterns::LoadPatternFile(localPath(OpenDialog1.fileName), PatternImage);
+            patterns::LoadPatternFile(OpenDialog1.fileName, PatternImage);
         RefreshPatternGrid();
         showLoadNote(patterns::LoadedLengthText(length));
     }
@@ -50,9 +39,7 @@ void TForm1::showLoadNote(const std::string& note) {
         return;
     }
     loadNoteShown_ = true;
-    const QString text = QString::fromStdString(note);
-    StatusBar1->setPanelText(2, text);
-    StatusBar1->setToolTip(text);
+    showInPanel3(note);
 }
 
 void TForm1::OfferPatternSave() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Pictures.h"
+#include "platform/widgets/qt/QtBitmap.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString folder = QString("%1/%2x%2/apps").arg(argv[1]).arg(size);
         if (!QDir().mkpath(folder) ||
-            !app::IconPixmap(size, false).save(folder + "/zentrova.png") ||
-            !app::IconPixmap(size, true).save(folder + "/zentrova-demo.png")) {
+            !platform::qt::toQImage(app::IconPixmap(size, false)).save(folder + "/zentrova.png") ||
+            !platform::qt::toQImage(app::IconPixmap(size, true))
+                 .save(folder + "/zentrova-demo.png")) {
             std::fprintf(stderr, "cannot write icons into %s\n", qPrintable(folder));
             return 1;
         }

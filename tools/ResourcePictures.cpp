@@ -1,11 +1,8 @@
 #include "tools/ResourcePictures.h"
 
-#include <QString>
-
 #include "app/Pictures.h"
 #include "pictures/BitmapFile.h"
 #include "pictures/IconFile.h"
-#include "tools/QtBitmap.h"
 
 namespace tools {
 
@@ -13,7 +10,7 @@ namespace {
 
 struct NamedGlyph {
     const char* name;
-    app::Glyph (*draw)(qreal ratio);
+    app::Glyph (*draw)(double ratio);
 };
 
 constexpr NamedGlyph kGlyphs[] = {
@@ -27,15 +24,14 @@ constexpr int kRatios[] = {1, 2};
 // Windows' small and large icons at 100 % and 150 % scale, and the shell's largest view.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 256};
 
-PictureFile bitmapFile(const std::string& name, int ratio, const QPixmap& picture) {
-    return {name + "-" + std::to_string(ratio) + "x.bmp",
-            pictures::BitmapFileBytes(BitmapOf(picture))};
+PictureFile bitmapFile(const std::string& name, int ratio, const platform::TBitmap& picture) {
+    return {name + "-" + std::to_string(ratio) + "x.bmp", pictures::BitmapFileBytes(picture)};
 }
 
 PictureFile iconFile(const std::string& name, bool demo) {
     std::vector<platform::TBitmap> sizes;
     for (int size : kIconSizes) {
-        sizes.push_back(BitmapOf(app::IconPixmap(size, demo)));
+        sizes.push_back(app::IconPixmap(size, demo));
     }
     return {name + ".ico", pictures::IconFileBytes(sizes)};
 }
@@ -46,9 +42,9 @@ std::vector<PictureFile> ResourcePictureFiles() {
     std::vector<PictureFile> files;
     for (int ratio : kRatios) {
         for (int motor : {1, 2}) {
-            files.push_back(
-                bitmapFile("motor-panel-" + std::to_string(motor), ratio,
-                           app::MotorPanelPicture(QString("Brzina motora %1").arg(motor), ratio)));
+            files.push_back(bitmapFile(
+                "motor-panel-" + std::to_string(motor), ratio,
+                app::MotorPanelPicture("Brzina motora " + std::to_string(motor), ratio)));
         }
         for (const NamedGlyph& glyph : kGlyphs) {
             const app::Glyph drawn = glyph.draw(ratio);

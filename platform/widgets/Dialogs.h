@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/widgets/TFileDialog.h"
 
@@ -11,14 +11,14 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Plain message: the application title as caption, no icon, OK.
-    virtual void showMessage(const QString& text) = 0;
+    virtual void showMessage(const std::string& text) = 0;
     // "Confirm", question icon, Yes and No with Yes the default. True only for Yes.
-    virtual bool confirm(const QString& text) = 0;
+    virtual bool confirm(const std::string& text) = 0;
     // "Error", error icon, OK.
-    virtual void showError(const QString& text) = 0;
+    virtual void showError(const std::string& text) = 0;
     // The default handler's box for an error that ended a handler: the application title as
     // caption, error icon, OK, the text after DefaultErrorText.
-    virtual void showException(const QString& message) = 0;
+    virtual void showException(const std::string& message) = 0;
     // A file dialog opened with the name and filter last confirmed in it. Confirming stores the
     // chosen name and filter and returns true; a cancel changes neither.
     virtual bool execute(TFileDialog& dialog, FileDialogKind kind) = 0;

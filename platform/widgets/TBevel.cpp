@@ -1,18 +1,15 @@
 #include "platform/widgets/TBevel.h"
-#include "platform/widgets/Frame.h"
 
-#include <QPainter>
+#include "platform/widgets/TCanvas.h"
 
 namespace platform {
 
-TBevel::TBevel(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+TBevel::TBevel(TForm& form) : TGraphicControl(form) {
+    createPeer();
 }
 
-void TBevel::paintEvent(QPaintEvent*) {
-    const QRect box = rect();
-    QPainter painter(this);
-    drawFrame(painter, box, palette().color(QPalette::Dark), palette().color(QPalette::Light));
+void TBevel::paint(TCanvas& canvas) {
+    drawFrame(canvas, {0, 0, width(), height()}, clBtnShadow, clBtnHighlight);
 }
 
 }  // namespace platform

@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
-// A lowered frame drawn around an area; it takes no input. Its hint is kept but never shown.
-class TBevel : public QWidget {
-    Q_OBJECT
+// A lowered frame drawn around an area; the mouse goes through it. Its hint is kept but never
+// shown.
+class TBevel final : public TGraphicControl {
 public:
-    explicit TBevel(QWidget* parent = nullptr);
-    void setHint(const QString& hint) { hint_ = hint; }
-    QString hint() const { return hint_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString hint_;
+    explicit TBevel(TForm& form);
+    bool transparentForMouse() const override { return true; }
+    void paint(TCanvas& canvas) override;
 };
 
 }  // namespace platform

@@ -2,9 +2,24 @@
 
 namespace platform {
 
-TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
-    // clicked() comes from the mouse and the space bar only, after the state has changed.
-    connect(this, &QAbstractButton::clicked, this, &TCheckBox::click);
+TCheckBox::TCheckBox(TForm& form, const std::string& caption) : TControl(form), caption_(caption) {
+    createPeer();
+}
+
+void TCheckBox::setChecked(bool checked) {
+    checked_ = checked;
+    tell(Change::Content);
+}
+
+void TCheckBox::UserToggle(bool checked) {
+    if (!isEnabled()) {
+        return;
+    }
+    checked_ = checked;
+    tell(Change::Content);
+    if (OnClick) {
+        OnClick();
+    }
 }
 
 }  // namespace platform

@@ -1,18 +1,31 @@
 #pragma once
 
-#include <QCheckBox>
+#include <functional>
+#include <string>
+
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
-// A check box that reports each toggle by the operator, with the box already showing the new
-// state. The program's own setChecked() reports nothing.
-class TCheckBox : public QCheckBox {
-    Q_OBJECT
+// A check box whose OnClick reports each toggle by the operator, with the box already showing
+// the new state. The program's own setChecked() reports nothing.
+class TCheckBox final : public TControl {
 public:
-    explicit TCheckBox(const QString& caption, QWidget* parent = nullptr);
+    TCheckBox(TForm& form, const std::string& caption);
+    ControlKind kind() const override { return ControlKind::CheckBox; }
 
-signals:
-    void click();
+    const std::string& caption() const { return caption_; }
+    bool isChecked() const { return checked_; }
+    void setChecked(bool checked);
+
+    std::function<void()> OnClick;
+
+    // The operator toggled it to `checked`.
+    void UserToggle(bool checked);
+
+private:
+    std::string caption_;
+    bool checked_ = false;
 };
 
 }  // namespace platform

@@ -1,50 +1,53 @@
 #include "platform/widgets/TComboBox.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
-
 namespace platform {
 
-namespace {
+TComboBox::TComboBox(TForm& form) : TControl(form) {
+    createPeer();
+}
 
-// Qt picks the list entry matching the typed text when editing finishes (focus leaves, or
-// Return) and reports that as a choice; the operator chose nothing then.
-class EditField final : public QLineEdit {
-public:
-    explicit EditField(bool& finishing) : finishing_(finishing) {}
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override {
-        finishing_ = true;
-        QLineEdit::focusOutEvent(event);
-        finishing_ = false;
+std::string TComboBox::itemText(int index) const {
+    if (index < 0 || index >= count()) {
+        return std::string();
     }
-    void keyPressEvent(QKeyEvent* event) override {
-        finishing_ = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        QLineEdit::keyPressEvent(event);
-        finishing_ = false;
+    return items_[std::size_t(index)];
+}
+
+void TComboBox::setItems(const std::vector<std::string>& items) {
+    items_ = items;
+    tell(Change::Content);
+}
+
+void TComboBox::setText(const std::string& text) {
+    text_ = text;
+    tell(Change::Content);
+}
+
+void TComboBox::setColor(TColor color) {
+    color_ = color;
+    tell(Change::Content);
+}
+
+void TComboBox::UserEdit(const std::string& text) {
+    text_ = text;
+    if (OnChange) {
+        OnChange();
     }
+}
 
-private:
-    bool& finishing_;
-};
+void TComboBox::UserTextChanged(const std::string& text) {
+    text_ = text;
+}
 
-}  // namespace
-
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
-    setLineEdit(new EditField(finishing_));
-    setCompleter(nullptr);
-    setInsertPolicy(QComboBox::NoInsert);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::change);
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        if (finishing_) {
-            return;
-        }
-        setEditText(itemText(index));
-        emit change();
-    });
+void TComboBox::UserChoose(int index) {
+    if (index < 0 || index >= count()) {
+        return;
+    }
+    text_ = items_[std::size_t(index)];
+    tell(Change::Content);
+    if (OnChange) {
+        OnChange();
+    }
 }
 
 }  // namespace platform

@@ -1,17 +1,21 @@
 #include "platform/widgets/TGauge.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstdint>
+#include <string>
+
+#include "platform/widgets/TCanvas.h"
 
 namespace platform {
 
-TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
+TGauge::TGauge(TForm& form) : TGraphicControl(form) {
+    createPeer();
+}
 
 void TGauge::setRange(int minValue, int maxValue) {
     min_ = minValue;
     max_ = maxValue;
-    update();
+    tell(Change::Content);
 }
 
 void TGauge::setProgress(int progress) {
@@ -48,29 +52,26 @@ void TGauge::repaintNow() {
     repaint();
 }
 
-void TGauge::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+void TGauge::paint(TCanvas& canvas) {
+    const TRect whole{0, 0, width(), height()};
+    canvas.fillRect(whole, clWhite);
+    canvas.rectangle(whole, cl3DDkShadow, clWhite);
 
-    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    const TRect inside = whole.inset(1, 1, 1, 1);
     const std::int64_t span = std::int64_t(max_) - min_;
     const std::int64_t done = std::int64_t(progress_) - min_;
     const int barWidth =
-        span <= 0 ? 0
-                  : int(std::clamp<std::int64_t>(done * inside.width() / span, 0, inside.width()));
-    const QRect bar(inside.left(), inside.top(), barWidth, inside.height());
-    painter.fillRect(bar, toQColor(color_));
+        span <= 0 ? 0 : int(std::clamp<std::int64_t>(done * inside.width / span, 0, inside.width));
+    const TRect bar{inside.left, inside.top, barWidth, inside.height};
+    canvas.fillRect(bar, color_);
 
     // Two passes so the figures stay readable where the bar runs under them.
-    const QString label = QString::number(percent()) + '%';
-    painter.setClipRegion(QRegion(inside).subtracted(bar));
-    painter.setPen(Qt::black);
-    painter.drawText(inside, Qt::AlignCenter, label);
-    painter.setClipRect(bar);
-    painter.setPen(Qt::white);
-    painter.drawText(inside, Qt::AlignCenter, label);
+    const std::string label = std::to_string(percent()) + '%';
+    canvas.setClip({bar.left + barWidth, inside.top, inside.width - barWidth, inside.height});
+    canvas.text(inside, label, font(), clBlack, TextAlign::Centre);
+    canvas.setClip(bar);
+    canvas.text(inside, label, font(), clWhite, TextAlign::Centre);
+    canvas.clearClip();
 }
 
 }  // namespace platform

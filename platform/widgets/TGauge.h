@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QWidget>
-
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
 // A horizontal progress bar on white with the percentage centred on it. A new progress repaints
 // at once only when the shown percentage changes; a new colour only when it differs and the
 // gauge is visible.
-class TGauge : public QWidget {
-    Q_OBJECT
+class TGauge final : public TGraphicControl {
 public:
-    explicit TGauge(QWidget* parent = nullptr);
+    explicit TGauge(TForm& form);
 
     void setRange(int minValue, int maxValue);
     int minValue() const { return min_; }
@@ -27,8 +25,7 @@ public:
     // How many times it repainted at once, for tests of the repaint rules.
     int immediateRepaints() const { return immediateRepaints_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint(TCanvas& canvas) override;
 
 private:
     void repaintNow();

@@ -1,28 +1,28 @@
 #include "platform/widgets/TImage.h"
 
-#include <QMouseEvent>
-#include <QPainter>
+#include "platform/widgets/TCanvas.h"
 
 namespace platform {
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+TImage::TImage(TForm& form) : TGraphicControl(form) {
+    createPeer();
+}
 
-void TImage::setPicture(const QPixmap& picture) {
+void TImage::setPicture(const TBitmap& picture) {
     picture_ = picture;
-    update();
+    tell(Change::Content);
 }
 
-void TImage::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) {
-        return;
+bool TImage::UserMouseUp(TPoint at) {
+    if (at.x >= 0 && at.y >= 0 && at.x < width() && at.y < height() && OnClick) {
+        OnClick();
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    return true;
 }
 
-void TImage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
+void TImage::paint(TCanvas& canvas) {
+    if (!picture_.empty()) {
+        canvas.drawBitmap({0, 0}, picture_);
     }
 }
 

@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QPixmap>
-#include <QWidget>
+#include <functional>
+
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
-// A picture area, empty or showing a bitmap, that reports left clicks.
-class TImage : public QWidget {
-    Q_OBJECT
+// A picture area, empty or showing a bitmap at its top left, that reports left clicks.
+class TImage final : public TGraphicControl {
 public:
-    explicit TImage(QWidget* parent = nullptr);
-    void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return picture_; }
+    explicit TImage(TForm& form);
+    void setPicture(const TBitmap& picture);
+    const TBitmap& picture() const { return picture_; }
 
-signals:
-    void clicked();
+    std::function<void()> OnClick;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A release of the left button over the picture clicks, wherever the press was.
+    bool UserMouseUp(TPoint at) override;
+
+    void paint(TCanvas& canvas) override;
 
 private:
-    QPixmap picture_;
+    TBitmap picture_;
 };
 
 }  // namespace platform

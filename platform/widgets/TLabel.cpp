@@ -1,35 +1,33 @@
 #include "platform/widgets/TLabel.h"
 
+#include "platform/widgets/TCanvas.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/Toolkit.h"
+
 namespace platform {
 
-TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setFrameShape(QFrame::NoFrame);
-    setAutoFillBackground(false);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setText(caption);
+TLabel::TLabel(TForm& form, const std::string& caption) : TGraphicControl(form), caption_(caption) {
+    createPeer();
 }
 
-void TLabel::setCaption(const QString& caption) {
-    setText(caption);
+void TLabel::setCaption(const std::string& caption) {
+    caption_ = caption;
+    tell(Change::Content);
     if (autoSize_) {
-        const QFontMetrics metrics = fontMetrics();
-        resize(metrics.horizontalAdvance(caption), metrics.height());
+        const TextMetrics& metrics = form().toolkit().metrics();
+        resize(metrics.textWidth(font(), caption), metrics.textHeight(font()));
     }
 }
 
-void TLabel::setHint(const QString& hint) {
-    hint_ = hint;
-    applyHint();
+void TLabel::widenToCaption() {
+    const int needed = form().toolkit().metrics().textWidth(font(), caption_);
+    if (needed > width()) {
+        resize(needed, height());
+    }
 }
 
-void TLabel::setShowHint(bool show) {
-    showHint_ = show;
-    applyHint();
-}
-
-void TLabel::applyHint() {
-    setToolTip(showHint_ ? hint_ : QString());
+void TLabel::paint(TCanvas& canvas) {
+    canvas.text({0, 0, width(), height()}, caption_, font(), font().color, TextAlign::LeftTop);
 }
 
 }  // namespace platform

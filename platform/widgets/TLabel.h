@@ -1,31 +1,29 @@
 #pragma once
 
-#include <QLabel>
+#include <string>
+
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
 // A transparent text label. Its hint is shown as a tooltip only when hints are on for it. With
 // auto-size on, a new caption widens or narrows it from its left edge.
-class TLabel : public QLabel {
-    Q_OBJECT
+class TLabel final : public TGraphicControl {
 public:
-    explicit TLabel(const QString& caption, QWidget* parent = nullptr);
+    TLabel(TForm& form, const std::string& caption);
 
-    void setCaption(const QString& caption);
-    QString caption() const { return text(); }
-
-    void setHint(const QString& hint);
-    QString hint() const { return hint_; }
-    void setShowHint(bool show);
-    bool showHint() const { return showHint_; }
+    void setCaption(const std::string& caption);
+    const std::string& caption() const { return caption_; }
 
     void setAutoSize(bool on) { autoSize_ = on; }
     bool autoSize() const { return autoSize_; }
+    // Widens it to its caption where the font runs wider than the designed size.
+    void widenToCaption();
+
+    void paint(TCanvas& canvas) override;
 
 private:
-    void applyHint();
-    QString hint_;
-    bool showHint_ = false;
+    std::string caption_;
     bool autoSize_ = true;
 };
 

@@ -1,32 +1,29 @@
 #include "platform/widgets/TShape.h"
 
-#include <QPainter>
+#include "platform/widgets/TCanvas.h"
 
 namespace platform {
 
-TShape::TShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
+TShape::TShape(TForm& form, Kind kind) : TGraphicControl(form), kind_(kind) {
+    createPeer();
+}
 
 void TShape::setBrushColor(TColor color) {
     brush_ = color;
-    update();
+    tell(Change::Content);
 }
 
 void TShape::setPenColor(TColor color) {
     pen_ = color;
-    update();
+    tell(Change::Content);
 }
 
-void TShape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(QPen(toQColor(pen_), 1));
-    painter.setBrush(toQColor(brush_));
+void TShape::paint(TCanvas& canvas) {
+    const TRect box{0, 0, width(), height()};
     if (kind_ == Kind::Circle) {
-        // A small circle needs smoothing to read as round; the half-pixel inset keeps the
-        // outline inside the widget.
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        canvas.ellipse(box, pen_, brush_);
     } else {
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        canvas.rectangle(box, pen_, brush_);
     }
 }
 

@@ -1,26 +1,23 @@
 #pragma once
 
-#include <QWidget>
-
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
 // A filled rectangle or circle with an outline.
-class TShape : public QWidget {
-    Q_OBJECT
+class TShape final : public TGraphicControl {
 public:
     enum class Kind { Rectangle, Circle };
-    explicit TShape(Kind kind, QWidget* parent = nullptr);
+    TShape(TForm& form, Kind kind);
 
-    Kind kind() const { return kind_; }
+    Kind shape() const { return kind_; }
     void setBrushColor(TColor color);
     TColor brushColor() const { return brush_; }
     void setPenColor(TColor color);
     TColor penColor() const { return pen_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint(TCanvas& canvas) override;
 
 private:
     Kind kind_;

@@ -1,8 +1,6 @@
 #include "platform/widgets/TSpeedButton.h"
-#include "platform/widgets/Frame.h"
 
-#include <QPainter>
-#include <algorithm>
+#include "platform/widgets/TCanvas.h"
 
 namespace platform {
 
@@ -12,103 +10,134 @@ constexpr int glyphSpacing = 4;
 
 }  // namespace
 
-TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
-    setText(caption);
-    setFocusPolicy(Qt::NoFocus);
+TSpeedButton::TSpeedButton(TForm& form, const std::string& caption)
+    : TGraphicControl(form), caption_(caption) {
+    createPeer();
+}
+
+void TSpeedButton::setCaption(const std::string& caption) {
+    caption_ = caption;
+    tell(Change::Content);
 }
 
 void TSpeedButton::setFlat(bool flat) {
     flat_ = flat;
-    update();
+    tell(Change::Content);
 }
 
-void TSpeedButton::setGlyph(const QPixmap& normal, const QPixmap& disabled) {
+void TSpeedButton::setGlyph(const TBitmap& normal, const TBitmap& disabled) {
     normal_ = normal;
     disabled_ = disabled;
-    updateGeometry();
-    update();
+    tell(Change::Content);
 }
 
-QPixmap TSpeedButton::currentGlyph() const {
-    if (!isEnabled() && !disabled_.isNull()) {
+const TBitmap& TSpeedButton::currentGlyph() const {
+    if (!isEnabled() && !disabled_.empty()) {
         return disabled_;
     }
     return normal_;
 }
 
-void TSpeedButton::setHint(const QString& hint) {
-    hint_ = hint;
-    setToolTip(hint);
-}
-
-QSize TSpeedButton::sizeHint() const {
-    const QFontMetrics metrics = fontMetrics();
-    int width = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    int height = metrics.height();
-    if (hasGlyph()) {
-        const QSize glyph = normal_.deviceIndependentSize().toSize();
-        width += glyph.width() + (text().isEmpty() ? 0 : glyphSpacing);
-        height = std::max(height, glyph.height());
+void TSpeedButton::click() {
+    if (isEnabled() && OnClick) {
+        OnClick();
     }
-    return QSize(width + 12, height + 6);
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*) {
-    if (flat_ && text().isEmpty() && !hasGlyph()) {
+bool TSpeedButton::inside(TPoint at) const {
+    return at.x >= 0 && at.y >= 0 && at.x < width() && at.y < height();
+}
+
+bool TSpeedButton::UserMouseDown(TPoint at) {
+    if (!isEnabled() || !inside(at)) {
+        return false;
+    }
+    pressed_ = true;
+    down_ = true;
+    tell(Change::Content);
+    return true;
+}
+
+bool TSpeedButton::UserMouseMove(TPoint at) {
+    if (!pressed_) {
+        return false;
+    }
+    if (inside(at) != down_) {
+        down_ = inside(at);
+        tell(Change::Content);
+    }
+    return true;
+}
+
+bool TSpeedButton::UserMouseUp(TPoint at) {
+    if (!pressed_) {
+        return false;
+    }
+    pressed_ = false;
+    down_ = false;
+    tell(Change::Content);
+    if (inside(at)) {
+        click();
+    }
+    return true;
+}
+
+void TSpeedButton::UserMouseEnter() {
+    hovered_ = true;
+    tell(Change::Content);
+}
+
+void TSpeedButton::UserMouseLeave() {
+    hovered_ = false;
+    tell(Change::Content);
+}
+
+void TSpeedButton::enabledChanged() {
+    // A disabled button sees no release: the press it had is over.
+    pressed_ = false;
+    down_ = false;
+}
+
+void TSpeedButton::paint(TCanvas& canvas) {
+    if (flat_ && caption_.empty() && !hasGlyph()) {
         return;
     }
-    QPainter painter(this);
-    const QPalette& pal = palette();
-    const QRect box = rect();
-    const bool sunken = isDown();
+    const TRect box{0, 0, width(), height()};
+    const bool sunken = down_;
     if (!flat_) {
-        painter.fillRect(rect(), pal.color(QPalette::Button));
+        canvas.fillRect(box, clBtnFace);
         if (sunken) {
-            drawFrame(painter, box, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
-            drawFrame(painter, box.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark),
-                      pal.color(QPalette::Button));
+            drawFrame(canvas, box, cl3DDkShadow, clBtnHighlight);
+            drawFrame(canvas, box.inset(1, 1, 1, 1), clBtnShadow, clBtnFace);
         } else {
-            drawFrame(painter, box, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
-            drawFrame(painter, box.adjusted(1, 1, -1, -1), pal.color(QPalette::Midlight),
-                      pal.color(QPalette::Dark));
+            drawFrame(canvas, box, clBtnHighlight, cl3DDkShadow);
+            drawFrame(canvas, box.inset(1, 1, 1, 1), cl3DLight, clBtnShadow);
         }
     } else if (sunken) {
-        drawFrame(painter, box, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+        drawFrame(canvas, box, clBtnShadow, clBtnHighlight);
     } else if (hovered_ && isEnabled()) {
-        drawFrame(painter, box, pal.color(QPalette::Light), pal.color(QPalette::Dark));
+        drawFrame(canvas, box, clBtnHighlight, clBtnShadow);
     }
 
     // The glyph and caption are centred as one block and shift with the face when pressed.
-    const QPixmap glyph = currentGlyph();
-    const QFontMetrics metrics = fontMetrics();
-    const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    const QSize glyphSize = glyph.isNull() ? QSize(0, 0) : glyph.deviceIndependentSize().toSize();
-    const int glyphWidth = glyphSize.width();
+    const TBitmap& glyph = currentGlyph();
+    const int textWidth = caption_.empty() ? 0 : canvas.textWidth(font(), caption_);
+    const int glyphWidth = glyph.empty() ? 0 : glyph.logicalWidth();
+    const int glyphHeight = glyph.empty() ? 0 : glyph.logicalHeight();
     const int spacing = glyphWidth > 0 && textWidth > 0 ? glyphSpacing : 0;
     const int shift = sunken ? 1 : 0;
     int x = (width() - glyphWidth - spacing - textWidth) / 2 + shift;
-    if (!glyph.isNull()) {
-        painter.drawPixmap(x, (height() - glyphSize.height()) / 2 + shift, glyph);
+    if (!glyph.empty()) {
+        canvas.drawBitmap({x, (height() - glyphHeight) / 2 + shift}, glyph);
         x += glyphWidth + spacing;
     }
     if (textWidth > 0) {
-        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        painter.setPen(pal.color(group, QPalette::ButtonText));
-        painter.drawText(QRect(x, shift, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text());
+        TColor ink = font().color;
+        if (ink == clWindowText) {
+            ink = isEnabled() ? clBtnText : clGrayText;
+        }
+        canvas.text({x, shift, textWidth, height()}, caption_, font(), ink, TextAlign::LeftCentre);
     }
-}
-
-void TSpeedButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TSpeedButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace platform

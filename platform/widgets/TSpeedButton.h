@@ -1,41 +1,53 @@
 #pragma once
 
-#include <QAbstractButton>
-#include <QPixmap>
+#include <functional>
+#include <string>
+
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
 // A speed button: raised with a glyph and caption, or flat (drawn only while the mouse is over
-// it or it is pressed). The glyph has two states: normal, and greyed while disabled. Clicking
-// emits clicked() as for any button; it never takes the focus.
-class TSpeedButton : public QAbstractButton {
-    Q_OBJECT
+// it or it is pressed). The glyph has two states: normal, and greyed while disabled. A left
+// press and release over it clicks; it never takes the focus.
+class TSpeedButton final : public TGraphicControl {
 public:
-    explicit TSpeedButton(const QString& caption, QWidget* parent = nullptr);
+    TSpeedButton(TForm& form, const std::string& caption);
 
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& caption);
     void setFlat(bool flat);
     bool isFlat() const { return flat_; }
-    void setGlyph(const QPixmap& normal, const QPixmap& disabled);
-    bool hasGlyph() const { return !normal_.isNull(); }
+    void setGlyph(const TBitmap& normal, const TBitmap& disabled);
+    bool hasGlyph() const { return !normal_.empty(); }
     // The glyph that is drawn now, for the button's enabled state.
-    QPixmap currentGlyph() const;
+    const TBitmap& currentGlyph() const;
+    bool isDown() const { return down_; }
 
-    void setHint(const QString& hint);
-    QString hint() const { return hint_; }
+    std::function<void()> OnClick;
+    // Clicks as the operator would; a disabled button ignores it.
+    void click();
 
-    QSize sizeHint() const override;
+    bool UserMouseDown(TPoint at) override;
+    bool UserMouseMove(TPoint at) override;
+    bool UserMouseUp(TPoint at) override;
+    void UserMouseEnter() override;
+    void UserMouseLeave() override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void paint(TCanvas& canvas) override;
 
 private:
+    bool inside(TPoint at) const;
+    void enabledChanged() override;
+
+    std::string caption_;
     bool flat_ = false;
     bool hovered_ = false;
-    QPixmap normal_;
-    QPixmap disabled_;
-    QString hint_;
+    bool pressed_ = false;
+    bool down_ = false;
+    TBitmap normal_;
+    TBitmap disabled_;
 };
 
 }  // namespace platform

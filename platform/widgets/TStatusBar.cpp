@@ -1,8 +1,8 @@
 #include "platform/widgets/TStatusBar.h"
-#include "platform/widgets/Frame.h"
 
-#include <QPainter>
 #include <algorithm>
+
+#include "platform/widgets/TCanvas.h"
 
 namespace platform {
 
@@ -14,63 +14,59 @@ constexpr int textMargin = 3;
 
 }  // namespace
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+TStatusBar::TStatusBar(TForm& form) : TControl(form) {
+    createPeer();
+}
 
 void TStatusBar::setPanelWidths(const std::vector<int>& widths) {
     widths_ = widths;
-    while (texts_.size() > qsizetype(widths_.size())) {
-        texts_.removeLast();
-    }
-    while (texts_.size() < qsizetype(widths_.size())) {
-        texts_.append(QString());
-    }
-    update();
+    texts_.resize(widths_.size());
+    tell(Change::Content);
 }
 
-void TStatusBar::setPanelText(int index, const QString& text) {
-    if (index < 0 || index >= texts_.size()) {
+void TStatusBar::setPanelText(int index, const std::string& text) {
+    if (index < 0 || index >= panelCount()) {
         return;
     }
-    texts_[index] = text;
-    update();
+    texts_[std::size_t(index)] = text;
+    tell(Change::Content);
 }
 
-QString TStatusBar::panelText(int index) const {
-    return texts_.value(index);
+std::string TStatusBar::panelText(int index) const {
+    if (index < 0 || index >= panelCount()) {
+        return std::string();
+    }
+    return texts_[std::size_t(index)];
 }
 
-QRect TStatusBar::panelRect(int index) const {
+TRect TStatusBar::panelRect(int index) const {
     int left = 0;
     for (int i = 0; i < index; ++i) {
         left += widths_.at(std::size_t(i));
     }
     const bool last = index == panelCount() - 1;
-    const int width = last ? std::max(0, this->width() - left) : panelWidth(index);
-    return QRect(left, 0, width, height());
+    const int panel = last ? std::max(0, width() - left) : panelWidth(index);
+    return {left, 0, panel, height()};
 }
 
 void TStatusBar::setColor(TColor color) {
     color_ = color;
-    update();
+    tell(Change::Content);
 }
 
-void TStatusBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(color_));
-    const QColor dark = palette().color(QPalette::Dark);
-    const QColor light = palette().color(QPalette::Light);
+void TStatusBar::paint(TCanvas& canvas) {
+    canvas.fillRect({0, 0, width(), height()}, color_);
     for (int i = 0; i < panelCount(); ++i) {
         const bool last = i == panelCount() - 1;
-        const QRect box = panelRect(i).adjusted(0, panelGap, last ? 0 : -panelGap, 0);
-        if (box.width() < 2 || box.height() < 2) {
+        const TRect box = panelRect(i).inset(0, panelGap, last ? 0 : panelGap, 0);
+        if (box.width < 2 || box.height < 2) {
             continue;
         }
-        drawFrame(painter, box, dark, light);
-
-        const QRect textArea = box.adjusted(textMargin, 1, -textMargin, -1);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(texts_[i], Qt::ElideRight, textArea.width()));
+        drawFrame(canvas, box, clBtnShadow, clBtnHighlight);
+        const TRect textArea = box.inset(textMargin, 1, textMargin, 1);
+        canvas.text(textArea,
+                    canvas.elide(font(), texts_[std::size_t(i)], textArea.width, TextElide::Right),
+                    font(), font().color, TextAlign::LeftCentre);
     }
 }
 

@@ -1,37 +1,36 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
+#include <string>
 #include <vector>
 
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
 // A status bar of text panels, left to right; the last panel takes the rest of the width.
-class TStatusBar : public QWidget {
-    Q_OBJECT
+class TStatusBar final : public TControl {
 public:
-    explicit TStatusBar(QWidget* parent = nullptr);
+    explicit TStatusBar(TForm& form);
+    ControlKind kind() const override { return ControlKind::StatusBar; }
 
     void setPanelWidths(const std::vector<int>& widths);
     int panelCount() const { return int(widths_.size()); }
     int panelWidth(int index) const { return widths_.at(std::size_t(index)); }
-    void setPanelText(int index, const QString& text);
-    QString panelText(int index) const;
+    void setPanelText(int index, const std::string& text);
+    std::string panelText(int index) const;
     // Where a panel lies in the bar; the last one reaches the right edge.
-    QRect panelRect(int index) const;
+    TRect panelRect(int index) const;
 
     void setColor(TColor color);
     TColor color() const { return color_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint(TCanvas& canvas) override;
 
 private:
     std::vector<int> widths_;
-    QStringList texts_;
-    TColor color_ = 0x00C0C0C0;
+    std::vector<std::string> texts_;
+    TColor color_ = clSilver;
 };
 
 }  // namespace platform

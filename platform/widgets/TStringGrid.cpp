@@ -1,13 +1,9 @@
 #include "platform/widgets/TStringGrid.h"
-#include "platform/widgets/Frame.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/widgets/TCanvas.h"
 
 namespace platform {
 
@@ -15,7 +11,6 @@ namespace {
 
 constexpr int gridLine = 1;
 constexpr int textMargin = 2;
-constexpr int wheelStep = 120;
 
 int cellIndex(int offset, int pitch) {
     return offset < 0 ? -1 : offset / pitch;
@@ -23,16 +18,16 @@ int cellIndex(int offset, int pitch) {
 
 }  // namespace
 
-TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent)
-    : QAbstractScrollArea(parent),
+TStringGrid::TStringGrid(TForm& form, int colCount, int rowCount)
+    : TControl(form),
       cols_(std::max(0, colCount)),
       rows_(std::max(0, rowCount)),
       cells_(std::size_t(cols_) * std::size_t(rows_)) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setSingleStep(1);
-    updateScrollBar();
+    createPeer();
+}
+
+std::size_t TStringGrid::index(int col, int row) const {
+    return std::size_t(row) * std::size_t(cols_) + std::size_t(col);
 }
 
 void TStringGrid::setFixedCols(int count) {
@@ -42,48 +37,48 @@ void TStringGrid::setFixedCols(int count) {
     }
     blockCol_ = col_;
     blockRow_ = row_;
-    viewport()->update();
+    tell(Change::Content);
 }
 
 void TStringGrid::setDefaultColWidth(int width) {
     colWidth_ = std::max(0, width);
-    viewport()->update();
+    tell(Change::Content);
 }
 
 void TStringGrid::setDefaultRowHeight(int height) {
     rowHeight_ = std::max(0, height);
-    updateScrollBar();
-    viewport()->update();
+    topRow_ = std::min(topRow_, maxTopRow());
+    tell(Change::Content);
 }
 
 void TStringGrid::setFixedColor(TColor color) {
     fixedColor_ = color;
-    viewport()->update();
+    tell(Change::Content);
 }
 
 void TStringGrid::setCellColor(TColor color) {
     cellColor_ = color;
-    viewport()->update();
+    tell(Change::Content);
 }
 
 void TStringGrid::setTextColor(TColor color) {
     textColor_ = color;
-    viewport()->update();
+    tell(Change::Content);
 }
 
-QString TStringGrid::cell(int col, int row) const {
+std::string TStringGrid::cell(int col, int row) const {
     if (col < 0 || col >= cols_ || row < 0 || row >= rows_) {
-        return QString();
+        return std::string();
     }
-    return cells_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)];
+    return cells_[index(col, row)];
 }
 
-void TStringGrid::setCell(int col, int row, const QString& text) {
+void TStringGrid::setCell(int col, int row, const std::string& text) {
     if (col < 0 || col >= cols_ || row < 0 || row >= rows_) {
         return;
     }
-    cells_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)] = text;
-    viewport()->update(cellRect(col, row));
+    cells_[index(col, row)] = text;
+    tell(Change::Content);
 }
 
 void TStringGrid::setCurrentCell(int col, int row) {
@@ -93,205 +88,177 @@ void TStringGrid::setCurrentCell(int col, int row) {
     moveCurrent(col, row);
 }
 
+bool TStringGrid::inBlock(int col, int row) const {
+    return col >= fixedCols_ && col >= std::min(col_, blockCol_) &&
+           col <= std::max(col_, blockCol_) && row >= std::min(row_, blockRow_) &&
+           row <= std::max(row_, blockRow_);
+}
+
 void TStringGrid::moveCurrent(int col, int row) {
     col_ = col;
     row_ = row;
     blockCol_ = col;
     blockRow_ = row;
-    // Before the grid is first shown it has had no resize event to set the scroll range.
-    updateScrollBar();
     const int shown = std::max(1, visibleRows());
-    if (row < topRow()) {
-        verticalScrollBar()->setValue(row);
-    } else if (row >= topRow() + shown) {
-        verticalScrollBar()->setValue(row - shown + 1);
+    topRow_ = std::min(topRow_, maxTopRow());
+    if (row < topRow_) {
+        topRow_ = row;
+    } else if (row >= topRow_ + shown) {
+        topRow_ = std::min(row - shown + 1, maxTopRow());
     }
-    viewport()->update();
+    tell(Change::Content);
 }
 
-void TStringGrid::selectCell(QPoint cell) {
-    if (onSelectCell && !onSelectCell(cell.x(), cell.y())) {
+void TStringGrid::selectCell(TPoint cell) {
+    if (OnSelectCell && !OnSelectCell(cell.x, cell.y)) {
         return;
     }
-    moveCurrent(cell.x(), cell.y());
+    moveCurrent(cell.x, cell.y);
 }
 
-void TStringGrid::widenTo(QPoint cell) {
-    blockCol_ = std::clamp(cell.x(), fixedCols_, cols_ - 1);
-    blockRow_ = std::clamp(cell.y(), 0, rows_ - 1);
-    viewport()->update();
+void TStringGrid::widenTo(TPoint cell) {
+    blockCol_ = std::clamp(cell.x, fixedCols_, cols_ - 1);
+    blockRow_ = std::clamp(cell.y, 0, rows_ - 1);
+    tell(Change::Content);
 }
 
-QPoint TStringGrid::cellUnder(QPoint at) const {
-    return QPoint(cellIndex(at.x(), colWidth_ + gridLine),
-                  topRow() + cellIndex(at.y(), rowHeight_ + gridLine));
+bool TStringGrid::isFreeCell(TPoint cell) const {
+    return cell.x >= fixedCols_ && cell.x < cols_ && cell.y >= 0 && cell.y < rows_;
 }
 
-std::optional<QPoint> TStringGrid::keyTarget(const QKeyEvent& event) const {
-    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+std::optional<TPoint> TStringGrid::keyTarget(TKey key, TShiftState shift) const {
     const int lastCol = cols_ - 1;
     const int lastRow = rows_ - 1;
     const int page = std::max(1, visibleRows());
-    switch (event.key()) {
-        case Qt::Key_Up:
-            return QPoint(col_, std::max(0, row_ - 1));
-        case Qt::Key_Down:
-            return QPoint(col_, std::min(lastRow, row_ + 1));
-        case Qt::Key_Left:
-            return QPoint(std::max(fixedCols_, col_ - 1), row_);
-        case Qt::Key_Right:
-            return QPoint(std::min(lastCol, col_ + 1), row_);
-        case Qt::Key_PageUp:
-            return QPoint(col_, std::max(0, row_ - page));
-        case Qt::Key_PageDown:
-            return QPoint(col_, std::min(lastRow, row_ + page));
-        case Qt::Key_Home:
-            return QPoint(fixedCols_, ctrl ? 0 : row_);
-        case Qt::Key_End:
-            return QPoint(lastCol, ctrl ? lastRow : row_);
+    switch (key) {
+        case TKey::Up:
+            return TPoint{col_, std::max(0, row_ - 1)};
+        case TKey::Down:
+            return TPoint{col_, std::min(lastRow, row_ + 1)};
+        case TKey::Left:
+            return TPoint{std::max(fixedCols_, col_ - 1), row_};
+        case TKey::Right:
+            return TPoint{std::min(lastCol, col_ + 1), row_};
+        case TKey::PageUp:
+            return TPoint{col_, std::max(0, row_ - page)};
+        case TKey::PageDown:
+            return TPoint{col_, std::min(lastRow, row_ + page)};
+        case TKey::Home:
+            return TPoint{fixedCols_, shift.ctrl ? 0 : row_};
+        case TKey::End:
+            return TPoint{lastCol, shift.ctrl ? lastRow : row_};
         default:
             return std::nullopt;
     }
 }
 
-void TStringGrid::keyPressEvent(QKeyEvent* event) {
-    const std::optional<QPoint> target = hasFreeCells() ? keyTarget(*event) : std::nullopt;
-    if (!target) {
-        event->ignore();
-        return;
-    }
-    if (*target != QPoint(col_, row_)) {
-        selectCell(*target);
-    }
-}
-
-void TStringGrid::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    const QPoint cell = cellUnder(event->position().toPoint());
-    if (cell.x() < fixedCols_ || cell.x() >= cols_ || cell.y() < 0 || cell.y() >= rows_) {
+void TStringGrid::UserMouseDown(TPoint cell, bool shift) {
+    if (!isEnabled() || !isFreeCell(cell)) {
         return;
     }
     dragging_ = true;
-    if (event->modifiers() & Qt::ShiftModifier) {
+    if (shift) {
         widenTo(cell);
     } else {
         selectCell(cell);
     }
 }
 
-void TStringGrid::mouseDoubleClickEvent(QMouseEvent*) {
-    // The first press of the pair has already selected; the second is no press of its own.
-}
-
-void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-        widenTo(cellUnder(event->position().toPoint()));
+void TStringGrid::UserMouseMove(TPoint cell) {
+    if (dragging_ && isEnabled()) {
+        widenTo(cell);
     }
 }
 
-void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = false;
-    }
+void TStringGrid::UserMouseUp() {
+    dragging_ = false;
 }
 
-void TStringGrid::wheelEvent(QWheelEvent* event) {
-    event->accept();
-    if (!hasFocus() || !hasFreeCells()) {
+bool TStringGrid::UserKeyDown(TKey key, TShiftState shift) {
+    const std::optional<TPoint> target =
+        isEnabled() && hasFreeCells() ? keyTarget(key, shift) : std::nullopt;
+    if (!target) {
+        return false;
+    }
+    if (*target != TPoint{col_, row_}) {
+        selectCell(*target);
+    }
+    return true;
+}
+
+void TStringGrid::UserWheel(int delta) {
+    if (!isEnabled() || !hasFocus() || !hasFreeCells()) {
         return;
     }
     // Fine-grained wheels send parts of a step; only whole steps move.
-    wheelDelta_ += event->angleDelta().y();
+    wheelDelta_ += delta;
     while (std::abs(wheelDelta_) >= wheelStep) {
         const int down = wheelDelta_ < 0 ? 1 : -1;
         wheelDelta_ += down * wheelStep;
         const int row = row_ + down;
         if (row >= 0 && row < rows_) {
-            selectCell(QPoint(col_, row));
+            selectCell(TPoint{col_, row});
         }
     }
 }
 
-int TStringGrid::topRow() const {
-    return verticalScrollBar()->value();
+void TStringGrid::UserScrollTo(int row) {
+    topRow_ = std::clamp(row, 0, maxTopRow());
+    tell(Change::Content);
 }
 
 int TStringGrid::visibleRows() const {
-    // The viewport is only laid out once shown, but it always spans the grid's height. The last
-    // row needs no grid line below it to count as shown.
-    return (contentsRect().height() + gridLine) / (rowHeight_ + gridLine);
+    // The last row needs no grid line below it to count as shown.
+    return (height() + gridLine) / (rowHeight_ + gridLine);
 }
 
-QRect TStringGrid::cellRect(int col, int row) const {
-    return QRect(col * (colWidth_ + gridLine), (row - topRow()) * (rowHeight_ + gridLine),
-                 colWidth_, rowHeight_);
+int TStringGrid::maxTopRow() const {
+    return std::max(0, rows_ - visibleRows());
 }
 
-void TStringGrid::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBar();
+TRect TStringGrid::cellRect(int col, int row) const {
+    return {col * (colWidth_ + gridLine), (row - topRow_) * (rowHeight_ + gridLine), colWidth_,
+            rowHeight_};
 }
 
-void TStringGrid::updateScrollBar() {
-    QScrollBar* bar = verticalScrollBar();
-    const int shown = visibleRows();
-    bar->setRange(0, std::max(0, rows_ - shown));
-    bar->setPageStep(std::max(1, shown));
+TPoint TStringGrid::cellAt(TPoint at) const {
+    return {cellIndex(at.x, colWidth_ + gridLine),
+            topRow_ + cellIndex(at.y, rowHeight_ + gridLine)};
 }
 
-void TStringGrid::paintEvent(QPaintEvent*) {
-    QPainter painter(viewport());
-    const QColor cellColor = toQColor(cellColor_);
-    painter.fillRect(viewport()->rect(), cellColor);
-
-    const QPalette& pal = palette();
-    const QColor fixedLine = pal.color(QPalette::Shadow);
-    const QColor cellLine = pal.color(QPalette::Midlight).darker(115);
+void TStringGrid::paintCells(TCanvas& canvas, int width) const {
+    canvas.fillRect({0, 0, width, height()}, cellColor_);
     const bool showBlock = isEnabled();
-    const int blockLeft = std::min(col_, blockCol_);
-    const int blockRight = std::max(col_, blockCol_);
-    const int blockTop = std::min(row_, blockRow_);
-    const int blockBottom = std::max(row_, blockRow_);
-    const int height = viewport()->height();
-
-    for (int row = topRow(); row < rows_; ++row) {
-        if (cellRect(0, row).top() >= height) {
+    for (int row = topRow_; row < rows_; ++row) {
+        if (cellRect(0, row).top >= height()) {
             break;
         }
         for (int col = 0; col < cols_; ++col) {
-            const QRect box = cellRect(col, row);
+            const TRect box = cellRect(col, row);
             const bool fixed = col < fixedCols_;
-            const bool highlighted = showBlock && !fixed && col >= blockLeft && col <= blockRight &&
-                                     row >= blockTop && row <= blockBottom;
+            const bool highlighted = showBlock && !fixed && inBlock(col, row);
 
             // The grid lines sit right of and below each cell.
-            painter.setPen(fixed ? fixedLine : cellLine);
-            painter.drawLine(box.right() + 1, box.top(), box.right() + 1, box.bottom() + 1);
-            painter.drawLine(box.left(), box.bottom() + 1, box.right() + 1, box.bottom() + 1);
+            const TColor lineColor = fixed ? cl3DDkShadow : clGridLine;
+            canvas.line({box.right() + 1, box.top}, {box.right() + 1, box.bottom() + 1}, lineColor);
+            canvas.line({box.left, box.bottom() + 1}, {box.right() + 1, box.bottom() + 1},
+                        lineColor);
 
-            QColor text = toQColor(textColor_);
+            TColor text = textColor_;
             if (fixed) {
-                painter.fillRect(box, toQColor(fixedColor_));
-                platform::drawFrame(painter, box, pal.color(QPalette::Light),
-                                    pal.color(QPalette::Dark));
+                canvas.fillRect(box, fixedColor_);
+                drawFrame(canvas, box, clBtnHighlight, clBtnShadow);
             } else if (highlighted) {
-                painter.fillRect(box, pal.color(QPalette::Active, QPalette::Highlight));
-                text = pal.color(QPalette::Active, QPalette::HighlightedText);
+                canvas.fillRect(box, clHighlight);
+                text = clHighlightText;
             }
 
-            const QString& content =
-                cells_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)];
-            if (!content.isEmpty()) {
-                const QRect textArea = box.adjusted(textMargin, 0, -textMargin, 0);
-                painter.save();
-                painter.setClipRect(box);
-                painter.setPen(text);
-                painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, content);
-                painter.restore();
+            const std::string& content = cells_[index(col, row)];
+            if (!content.empty()) {
+                canvas.setClip(box);
+                canvas.text(box.inset(textMargin, 0, textMargin, 0), content, font(), text,
+                            TextAlign::LeftCentre);
+                canvas.clearClip();
             }
         }
     }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QAbstractScrollArea>
-#include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/Keys.h"
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
@@ -18,10 +19,12 @@ namespace platform {
 // Up/Down by the rows shown, Home/End along the row, Ctrl+Home/End to the corners) and, while the
 // grid has the focus, the wheel. A Shift press or a drag with the left button only widens the
 // highlighted block from the current cell.
-class TStringGrid : public QAbstractScrollArea {
-    Q_OBJECT
+class TStringGrid final : public TControl {
 public:
-    TStringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
+    static constexpr int wheelStep = 120;
+
+    TStringGrid(TForm& form, int colCount, int rowCount);
+    ControlKind kind() const override { return ControlKind::StringGrid; }
 
     int colCount() const { return cols_; }
     int rowCount() const { return rows_; }
@@ -38,43 +41,51 @@ public:
     void setTextColor(TColor color);
     TColor textColor() const { return textColor_; }
 
-    QString cell(int col, int row) const;
-    void setCell(int col, int row, const QString& text);
+    std::string cell(int col, int row) const;
+    void setCell(int col, int row, const std::string& text);
 
     int currentCol() const { return col_; }
     int currentRow() const { return row_; }
     // Moves the current cell as the program does: no event for it.
     void setCurrentCell(int col, int row);
+    // Whether a cell lies in the highlighted block (drawn only while the grid is enabled).
+    bool inBlock(int col, int row) const;
 
     // Asked before the operator moves the current cell, with the cell it would move to; false
     // keeps the current cell. Unset, every move is allowed.
-    std::function<bool(int col, int row)> onSelectCell;
+    std::function<bool(int col, int row)> OnSelectCell;
 
-    // Top row shown, and the rows that fit.
-    int topRow() const;
+    // Top row shown, the rows that fit, and the last top row the scroll bar reaches.
+    int topRow() const { return topRow_; }
     int visibleRows() const;
-    // Cell rectangle in viewport coordinates.
-    QRect cellRect(int col, int row) const;
+    int maxTopRow() const;
+    // Cell rectangle in the grid's coordinates, below the top row shown.
+    TRect cellRect(int col, int row) const;
+    // The cell under a point, which may lie outside the grid.
+    TPoint cellAt(TPoint at) const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    // The operator's input, as the peer reports it. A disabled grid takes none.
+    void UserMouseDown(TPoint cell, bool shift);
+    void UserMouseMove(TPoint cell);
+    void UserMouseUp();
+    // Whether the grid took the key.
+    bool UserKeyDown(TKey key, TShiftState shift);
+    void UserWheel(int delta);
+    // The scroll bar moved to show another top row.
+    void UserScrollTo(int row);
+
+    // The cells, in an area `width` wide and as high as the grid.
+    void paintCells(TCanvas& canvas, int width) const;
 
 private:
-    void updateScrollBar();
     bool hasFreeCells() const { return fixedCols_ < cols_ && rows_ > 0; }
-    // The cell under a viewport point, which may lie outside the grid.
-    QPoint cellUnder(QPoint at) const;
-    std::optional<QPoint> keyTarget(const QKeyEvent& event) const;
-    void selectCell(QPoint cell);
+    bool isFreeCell(TPoint cell) const;
+    std::optional<TPoint> keyTarget(TKey key, TShiftState shift) const;
+    void selectCell(TPoint cell);
     void moveCurrent(int col, int row);
-    void widenTo(QPoint cell);
+    void widenTo(TPoint cell);
+    std::size_t index(int col, int row) const;
+
     int cols_;
     int rows_;
     int fixedCols_ = 0;
@@ -83,12 +94,13 @@ private:
     TColor fixedColor_ = clSilver;
     TColor cellColor_ = clWhite;
     TColor textColor_ = clBlack;
-    std::vector<QString> cells_;
+    std::vector<std::string> cells_;
     int col_ = 0;
     int row_ = 0;
     // The corner of the highlighted block opposite the current cell.
     int blockCol_ = 0;
     int blockRow_ = 0;
+    int topRow_ = 0;
     bool dragging_ = false;
     int wheelDelta_ = 0;
 };

@@ -2,9 +2,6 @@
 
 namespace platform {
 
-TTimer::TTimer(TimerScheduler& scheduler, QObject* parent)
-    : QObject(parent), scheduler_(scheduler) {}
-
 TTimer::~TTimer() {
     stop();
 }
@@ -32,7 +29,11 @@ void TTimer::setInterval(int ms) {
 }
 
 void TTimer::start() {
-    id_ = scheduler_.start(intervalMs_, [this] { emit timer(); });
+    id_ = scheduler_.start(intervalMs_, [this] {
+        if (OnTimer) {
+            OnTimer();
+        }
+    });
     if (id_ == 0) {
         throw EOutOfResources("Not enough timers available");
     }

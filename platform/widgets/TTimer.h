@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/widgets/TimerScheduler.h"
@@ -13,13 +13,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A timer component: while enabled it emits timer() every interval. It starts disabled, with an
+// A timer component: while enabled it fires OnTimer every interval. It starts disabled, with an
 // interval of 1000 ms.
-class TTimer : public QObject {
-    Q_OBJECT
+class TTimer {
 public:
-    explicit TTimer(TimerScheduler& scheduler, QObject* parent = nullptr);
-    ~TTimer() override;
+    explicit TTimer(TimerScheduler& scheduler) : scheduler_(scheduler) {}
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
+    ~TTimer();
 
     bool enabled() const { return id_ != 0; }
     // Enabling counts down a full interval to the first tick. Throws EOutOfResources, and stays
@@ -27,11 +28,10 @@ public:
     void setEnabled(bool enabled);
 
     int interval() const { return intervalMs_; }
-    // A new interval while enabled counts down afresh from now.
+    // A new interval while enabled counts down afresh from now; the same one restarts nothing.
     void setInterval(int ms);
 
-signals:
-    void timer();
+    std::function<void()> OnTimer;
 
 private:
     void start();

@@ -1,82 +1,78 @@
 #pragma once
 
-#include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
-#include <memory>
-#include <optional>
+#include <functional>
 
-#include "platform/widgets/TimerScheduler.h"
+#include "platform/widgets/TControl.h"
 
 namespace platform {
 
-// A track bar whose change() reports every scroll step the operator makes, with position()
-// already moved:
-// - a key press of an arrow, Page Up/Down, Home or End (each auto-repeat too), and its release;
-// - a left press on the channel, which pages towards the press point, each repeat while it is
-//   held (until the thumb reaches that point), and the release;
-// - each thumb drag move that changes the position, and the release, even after no move;
-// - each wheel step while it has the focus, which moves one line.
-// singleStep() is the line (arrow keys, wheel), pageStep() the page (default 2). Up, Left and
-// Page Up go towards the minimum, which is at the top of a vertical track bar.
-//
-// The window moves the thumb with setPosition(), never QSlider::setValue(): the handlers send
-// each position the program sets, and setValue() does not tell them.
-class TTrackBar : public QSlider {
-    Q_OBJECT
+enum class TTrackBarOrientation { Horizontal, Vertical };
+enum class TTickMarks { None, TopLeft, Both };
+
+// What the operator did to a track bar, as its peer reports it.
+enum class TScrollCode {
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    Top,
+    Bottom,
+    // The thumb dragged to a position, and where it was let go.
+    ThumbTrack,
+    ThumbPosition,
+    // A key, a channel press or a drag has ended.
+    EndScroll,
+};
+
+// A track bar whose OnChange reports every scroll step the operator makes, with position()
+// already moved, and every position the program sets that differs. Up, Left and Page Up go
+// towards the minimum, which is at the top of a vertical track bar. The line is the arrow keys'
+// and the wheel's step, the page (default 2) Page Up/Down's and a channel press's.
+class TTrackBar final : public TControl {
 public:
     static constexpr int repeatDelayMs = 500;
     static constexpr int repeatIntervalMs = 100;
 
-    explicit TTrackBar(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
-    // Channel presses repeat on timers from repeatTimers.
-    TTrackBar(Qt::Orientation orientation, TimerScheduler& repeatTimers, QWidget* parent = nullptr);
-    ~TTrackBar() override;
+    explicit TTrackBar(TForm& form,
+                       TTrackBarOrientation orientation = TTrackBarOrientation::Horizontal);
+    ControlKind kind() const override { return ControlKind::TrackBar; }
 
-    // Hides QSlider's, which would leave a vertical track bar's minimum at the bottom.
-    void setOrientation(Qt::Orientation orientation);
+    TTrackBarOrientation orientation() const { return orientation_; }
+    void setOrientation(TTrackBarOrientation orientation);
+    int minimum() const { return min_; }
+    int maximum() const { return max_; }
+    void setRange(int minimum, int maximum);
+    int lineSize() const { return line_; }
+    void setLineSize(int size);
+    int pageSize() const { return page_; }
+    void setPageSize(int size);
+    TTickMarks tickMarks() const { return ticks_; }
+    void setTickMarks(TTickMarks marks);
+    int frequency() const { return frequency_; }
+    void setFrequency(int frequency);
 
-    int position() const { return value(); }
-    // Clamps into the range; reports through change() only when the position moves.
+    int position() const { return position_; }
+    // Clamps into the range; fires OnChange only when the position moves.
     void setPosition(int position);
 
-    // Where the thumb is drawn, in widget coordinates.
-    QRect thumbRect() const;
+    std::function<void()> OnChange;
 
-signals:
-    void change();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // Moves as the operator asked (clamped into the range) and fires OnChange, also when the
+    // position stays.
+    void UserScroll(TScrollCode code, int thumbPosition = 0);
 
 private:
-    enum class Tracking { None, Thumb, Channel };
+    void moveTo(int position);
+    int clamp(int position) const;
 
-    std::optional<int> keyTarget(int key) const;
-    // -1 when at lies beyond the thumb towards the minimum, 1 towards the maximum, 0 on it.
-    int sideOfThumb(QPoint at) const;
-    int valueAtThumbStart(int pixel) const;
-    QStyleOptionSlider styleOption() const;
-    QRect subControlRect(QStyle::SubControl control) const;
-    int along(QPoint at) const { return orientation() == Qt::Horizontal ? at.x() : at.y(); }
-    void moveAndNotify(int target);
-    void repeatPage();
-    void stopTracking();
-
-    std::unique_ptr<TimerScheduler> ownTimers_;
-    TimerScheduler& repeatTimers_;
-    Tracking tracking_ = Tracking::None;
-    int grabOffset_ = 0;
-    QPoint pagePoint_;
-    int pageDirection_ = 0;
-    int repeatId_ = 0;
-    int wheelDelta_ = 0;
+    TTrackBarOrientation orientation_;
+    int min_ = 0;
+    int max_ = 10;
+    int line_ = 1;
+    int page_ = 2;
+    TTickMarks ticks_ = TTickMarks::None;
+    int frequency_ = 1;
+    int position_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <optional>
 
 #include "platform/widgets/Colors.h"
@@ -21,20 +20,20 @@ TEST(ClaimEndToEnd, AVanishedDeviceIsDroppedAndTheIndicatorReclaimsItWhenItIsBac
     TForm1& form = window.form;
     platform::LinuxOs& os = window.os;
     ASSERT_EQ(form.Shape1->brushColor(), platform::clGreen);
-    EXPECT_EQ(form.StatusBar1->panelText(2), QString::fromStdString(link));
+    EXPECT_EQ(form.StatusBar1->panelText(2), std::string(link));
 
     (*unit)->hangUp();
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    window.op->click(*form.Image1);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
     EXPECT_EQ(form.StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form.StatusBar1->panelText(0), "Error: COM2 je zauzet!");
     EXPECT_EQ(form.StatusBar1->panelText(2),
-              QString::fromStdString(link + ": the device has gone away (Input/output error)"));
+              std::string(link + ": the device has gone away (Input/output error)"));
     EXPECT_EQ(os.claimedDevice("COM2:").descriptor, -1);
 
     unit.reset();
     unit.emplace(link);
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    window.op->click(*form.Image1);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
     EXPECT_EQ(form.StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");

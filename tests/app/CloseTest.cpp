@@ -28,7 +28,7 @@ TEST(Close, AfterAFailedClaimStillUnlocksAndReleasesTheInvalidHandle) {
     EXPECT_EQ(bench.trace.str(), UnlockTrace);
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{platform::InvalidHandle});
     EXPECT_EQ(bench.dialogs.texts(),
-              std::vector<QString>{"Da li hoces snimanje Laser pattern fajla?"});
+              std::vector<std::string>{"Da li hoces snimanje Laser pattern fajla?"});
 }
 
 TEST(Close, ARequestFromOutsideSkipsOnlyTheSaveQuestion) {
@@ -85,7 +85,7 @@ TEST_P(CloseSaveQuestion, OnlyYesSavesAndTheCloseGoesOnEitherWay) {
     bench.trace.clear();
     bench.dialogs.answers.push_back(GetParam().yes);
     if (GetParam().confirmName) {
-        bench.dialogs.fileAnswers.push_back(QString::fromStdString(dir.file("at-close.bin")));
+        bench.dialogs.fileAnswers.push_back(std::string(dir.file("at-close.bin")));
     }
     EXPECT_TRUE(form.close());
     EXPECT_EQ(bench.dialogs.shown.front().text, SaveQuestion);
@@ -110,7 +110,8 @@ TEST(Close, AFailingSaveKeepsTheWindowOpenAndAsksAgainNextTime) {
     bench.dialogs.answers = {true};
     bench.dialogs.fileAnswers.push_back("/tmp/zentrova-no-such-dir/x.bin");
     EXPECT_FALSE(form.close());
-    EXPECT_EQ(bench.dialogs.texts(), (std::vector<QString>{SaveQuestion, "", "File not found."}));
+    EXPECT_EQ(bench.dialogs.texts(),
+              (std::vector<std::string>{SaveQuestion, "", "File not found."}));
     EXPECT_EQ(bench.trace.str(), "");
     EXPECT_TRUE(bench.os.releases.empty());
     EXPECT_TRUE(form.isVisible());
@@ -118,7 +119,7 @@ TEST(Close, AFailingSaveKeepsTheWindowOpenAndAsksAgainNextTime) {
     bench.dialogs.shown.clear();
     bench.dialogs.answers = {false};
     EXPECT_TRUE(form.close());
-    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{SaveQuestion});
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<std::string>{SaveQuestion});
     EXPECT_EQ(bench.trace.str(), Unlock);
 }
 

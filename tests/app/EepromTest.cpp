@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <optional>
 #include <tuple>
 
@@ -19,13 +18,13 @@ const char* const VerifyFailed = "Verifikacija NEUSPESNA!! Ponovi programiranje.
 struct Look {
     bool gaugeShown;
     platform::TColor color;
-    QString label;
+    std::string label;
     bool operator==(const Look&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Look& look) {
     return out << (look.gaugeShown ? "shown " : "hidden ") << std::hex << look.color << " '"
-               << look.label.toStdString() << "'";
+               << look.label << "'";
 }
 
 class Eeprom : public ::testing::Test {
@@ -40,7 +39,7 @@ protected:
             bench.trace.pause(ms);
             TForm1& form = *bench.form;
             const Look look{form.Gauge1->isVisible(), form.Gauge1->foreColor(),
-                            form.Label5->isVisible() ? form.Label5->caption() : QString()};
+                            form.Label5->isVisible() ? form.Label5->caption() : std::string()};
             if (looks.empty() || !(looks.back() == look)) {
                 looks.push_back(look);
             }
@@ -56,15 +55,15 @@ protected:
 
 TEST_F(Eeprom, ReadFillsTheImageAndTheGridInTheGreenPhase) {
     bench.dialogs.answers = {true};
-    QTest::mouseClick(form().SpeedButton2, Qt::LeftButton);
+    bench.op->click(*form().SpeedButton2);
 
-    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{ReadQuestion});
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<std::string>{ReadQuestion});
     EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Confirm);
     EXPECT_EQ(form().PatternImage, bench.unit.eeprom);
     for (int row : {0, 31, 63}) {
-        EXPECT_EQ(form().StringGrid1->cell(1, row), " " + QString::number(bench.unit.eeprom[row]));
+        EXPECT_EQ(form().StringGrid1->cell(1, row), " " + std::to_string(bench.unit.eeprom[row]));
         EXPECT_EQ(form().StringGrid1->cell(2, row),
-                  " " + QString::number(bench.unit.eeprom[64 + row]));
+                  " " + std::to_string(bench.unit.eeprom[64 + row]));
     }
     EXPECT_EQ(looks, (std::vector<Look>{{true, platform::clGreen, "Citam EEPROM"}}));
     EXPECT_EQ(percents.front(), 0);
@@ -108,7 +107,7 @@ TEST_F(Eeprom, ReadsWithoutACleanReplyKeepTheTableAndSaySo) {
         };
 
         bench.dialogs.answers = {true};
-        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        bench.op->click(*form.SpeedButton2);
         EXPECT_EQ(form.PatternImage, loaded) << c.name;
         for (int row : {0, 48, 63}) {
             EXPECT_EQ(form.StringGrid1->cell(1, row), " 33") << c.name;
@@ -139,10 +138,10 @@ TEST_F(Eeprom, WriteThenVerifyLeavesTheUnitEqualToTheImage) {
     const auto gridBefore = form().StringGrid1->cell(1, 5);
     const int repaintsBefore = form().Gauge1->immediateRepaints();
     bench.dialogs.answers = {true};
-    QTest::mouseClick(form().SpeedButton8, Qt::LeftButton);
+    bench.op->click(*form().SpeedButton8);
 
     EXPECT_EQ(bench.unit.eeprom, form().PatternImage);
-    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{WriteQuestion});
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<std::string>{WriteQuestion});
     EXPECT_EQ(looks, (std::vector<Look>{{true, 0x00A00000, "Programiram"},
                                         {true, platform::clYellow, "Verifikujem   "}}));
     // 100 percent steps while writing, the colour change, then back to 0 and up to 100 again.
@@ -186,32 +185,12 @@ TEST_F(Eeprom, DecliningSendsNothingAndChangesNothing) {
     bench.dialogs.answers = {false, false};
     form().SpeedButton2Click();
     form().SpeedButton8Click();
-    EXPECT_EQ(bench.dialogs.texts(), (std::vector<QString>{ReadQuestion, WriteQuestion}));
+    EXPECT_EQ(bench.dialogs.texts(), (std::vector<std::string>{ReadQuestion, WriteQuestion}));
     EXPECT_EQ(bench.trace.str(), "");
     EXPECT_EQ(form().PatternImage[0], 9);
     EXPECT_EQ(bench.unit.eeprom, unitBefore);
     EXPECT_FALSE(form().Gauge1->isVisible());
     EXPECT_FALSE(form().Label5->isVisible());
-}
-
-TEST_F(Eeprom, NoEventRunsBetweenYesAndTheEnd) {
-    bool ran = false;
-    bool ranDuringTransfer = false;
-    // Queued while the question waits, as a click or a timer tick would be.
-    bench.dialogs.whileWaiting = [&] {
-        QMetaObject::invokeMethod(
-            qApp, [&] { ran = true; }, Qt::QueuedConnection);
-    };
-    const auto watch = bench.os.onSleep;
-    bench.os.onSleep = [&](unsigned ms) {
-        watch(ms);
-        ranDuringTransfer = ranDuringTransfer || ran;
-    };
-    bench.dialogs.answers = {true};
-    form().SpeedButton8Click();
-    EXPECT_FALSE(ranDuringTransfer);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -12,14 +12,14 @@ TEST(Indicator, ClickProbesAgainWithoutReprogrammingOrReclaiming) {
     bench.trace.clear();
 
     bench.unit.faults.probeReply = 0x00;
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    bench.op->click(*form.Image1);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
     EXPECT_EQ(form.Label1->caption(), "Konekcija neuspesna");
     EXPECT_FALSE(form.SpeedButton2->isEnabled());
     EXPECT_FALSE(form.SpeedButton8->isEnabled());
 
     bench.unit.faults.probeReply.reset();
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    bench.op->click(*form.Image1);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
     EXPECT_EQ(form.Label1->caption(), "  Konekcija uspesna");
     EXPECT_TRUE(form.SpeedButton2->isEnabled());

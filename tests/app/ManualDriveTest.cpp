@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/FormBench.h"
-#include "tests/support/Input.h"
 #include "tests/support/Traces.h"
 
 namespace {
@@ -36,7 +34,7 @@ protected:
 };
 
 TEST_F(ManualDrive, DraggingM1SendsAFramePerNotificationAndStoresTheSelectedRow) {
-    input::drag(*form().TrackBar1, {51, 52, 53});
+    bench.op->drag(*form().TrackBar1, {51, 52, 53});
     EXPECT_EQ(trace(), m1(51) + " " + m1(52) + " " + m1(53) + " " + m1(53));
     EXPECT_EQ(form().Edit1->text(), "53");
     EXPECT_EQ(form().StringGrid1->cell(1, 0), " 53");
@@ -48,12 +46,14 @@ TEST_F(ManualDrive, DraggingM1SendsAFramePerNotificationAndStoresTheSelectedRow)
 
 TEST_F(ManualDrive, EachNotificationUpdatesTheBoxAndTheRowBeforeTheNext) {
     // The entry box and the grid follow every frame, not just the last one.
-    std::vector<std::pair<QString, QString>> after;
-    QObject::connect(form().TrackBar1, &platform::TTrackBar::change, [&] {
+    std::vector<std::pair<std::string, std::string>> after;
+    const std::function<void()> handler = form().TrackBar1->OnChange;
+    form().TrackBar1->OnChange = [&] {
+        handler();
         after.emplace_back(form().Edit1->text(), form().StringGrid1->cell(1, 0));
-    });
-    input::drag(*form().TrackBar1, {51, 52});
-    using P = std::pair<QString, QString>;
+    };
+    bench.op->drag(*form().TrackBar1, {51, 52});
+    using P = std::pair<std::string, std::string>;
     EXPECT_EQ(after, (std::vector<P>{P{"51", " 51"}, P{"52", " 52"}, P{"52", " 52"}}));
 }
 
@@ -70,8 +70,8 @@ class DirectSendM1 : public ManualDrive, public ::testing::WithParamInterface<Di
 TEST_P(DirectSendM1, SendsTheTypedValueThenMovesTheSlider) {
     form().TrackBar1->setPosition(GetParam().startAt);
     bench.trace.clear();
-    input::type(*form().Edit1, GetParam().text);
-    QTest::mouseClick(form().Button3, Qt::LeftButton);
+    bench.op->type(*form().Edit1, GetParam().text);
+    bench.op->click(*form().Button3);
     EXPECT_EQ(trace(), GetParam().trace);
     EXPECT_EQ(form().TrackBar1->position(), GetParam().endsAt);
 }
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManualDrive, DirectSendOfTextThatIsNoNumberSendsNothing) {
-    input::type(*form().Edit1, "abc");
-    QTest::mouseClick(form().Button3, Qt::LeftButton);
+    bench.op->type(*form().Edit1, "abc");
+    bench.op->click(*form().Button3);
     EXPECT_EQ(trace(), "");
     ASSERT_EQ(bench.dialogs.shown.size(), 1u);
     EXPECT_EQ(bench.dialogs.shown[0], (platform::ScriptedDialogs::Shown{
@@ -96,25 +96,25 @@ TEST_F(ManualDrive, DirectSendOfTextThatIsNoNumberSendsNothing) {
 }
 
 TEST_F(ManualDrive, DirectSendM2UsesItsOwnBoxAndSlider) {
-    input::type(*form().Edit2, "300");
-    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    bench.op->type(*form().Edit2, "300");
+    bench.op->click(*form().Button1);
     EXPECT_EQ(trace(), direct(0x70, 99) + " " + m2(99));
     EXPECT_EQ(form().TrackBar2->position(), 99);
     EXPECT_EQ(form().TrackBar1->position(), 50);
 }
 
 TEST_F(ManualDrive, EnterPutsExactlyTwoBytesOnTheLineThenKeepsItQuiet) {
-    input::type(*form().Edit1, "75");
+    bench.op->type(*form().Edit1, "75");
     bench.trace.clear();
-    QTest::keyClick(form().Edit1, Qt::Key_Return);
+    bench.op->key(*form().Edit1, platform::TKey::Enter);
     EXPECT_EQ(trace(), "w2F8:50 p10 w2F8:4B p60");
     EXPECT_EQ(form().TrackBar1->position(), 50);
     EXPECT_EQ(form().StringGrid1->cell(1, 0), " 0");
     EXPECT_EQ(form().Edit1->text(), "75");
 
     bench.trace.clear();
-    input::type(*form().Edit1, "x");
-    QTest::keyClick(form().Edit1, Qt::Key_Enter);
+    bench.op->type(*form().Edit1, "x");
+    bench.op->key(*form().Edit1, platform::TKey::Enter);
     EXPECT_EQ(trace(), "");
     EXPECT_EQ(bench.dialogs.texts().back(), "'x' is not a valid integer value.");
 }
@@ -141,15 +141,15 @@ TEST_F(ManualDrive, StopAndReverse) {
     for (const Case& c : cases) {
         c.bar->setPosition(c.from);
         bench.trace.clear();
-        QTest::mouseClick(c.button, Qt::LeftButton);
+        bench.op->click(*c.button);
         EXPECT_EQ(c.bar->position(), c.to) << c.from;
         EXPECT_EQ(trace(), c.trace) << c.from;
     }
 }
 
 TEST_F(ManualDrive, StopAt50LeavesTheBoxAndTheRowAlone) {
-    input::type(*form().Edit1, "87");
-    QTest::mouseClick(form().SpeedButton6, Qt::LeftButton);
+    bench.op->type(*form().Edit1, "87");
+    bench.op->click(*form().SpeedButton6);
     EXPECT_EQ(trace(), m1(50));
     EXPECT_EQ(form().Edit1->text(), "87");
     EXPECT_EQ(form().StringGrid1->cell(1, 0), " 0");
@@ -160,7 +160,7 @@ TEST_F(ManualDrive, SelectingARowLoadsItsSpeedsAndLeavesItAsItWas) {
     form().PatternImage[64 + 5] = 80;
     form().RefreshPatternGrid();
     EXPECT_EQ(trace(), "");
-    input::clickCell(*form().StringGrid1, 2, 5);
+    bench.op->clickCell(*form().StringGrid1, 2, 5);
     EXPECT_EQ(form().SelectedRow, 5);
     EXPECT_EQ(trace(), m1(20) + " " + m2(80));
     EXPECT_EQ(form().StringGrid1->cell(1, 5), " 20");
@@ -169,7 +169,7 @@ TEST_F(ManualDrive, SelectingARowLoadsItsSpeedsAndLeavesItAsItWas) {
 
     // Clicking the same cell again loads it again, with nothing to send.
     bench.trace.clear();
-    input::clickCell(*form().StringGrid1, 2, 5);
+    bench.op->clickCell(*form().StringGrid1, 2, 5);
     EXPECT_EQ(trace(), "");
 
     // Now the sliders edit row 5.
@@ -183,7 +183,7 @@ TEST_F(ManualDrive, ARowAbove99IsRewrittenAs99ThroughTheSlider) {
     form().PatternImage[7] = 200;
     form().PatternImage[64 + 7] = 50;
     form().RefreshPatternGrid();
-    input::clickCell(*form().StringGrid1, 1, 7);
+    bench.op->clickCell(*form().StringGrid1, 1, 7);
     EXPECT_EQ(trace(), m1(99));
     EXPECT_EQ(form().StringGrid1->cell(1, 7), " 99");
     EXPECT_EQ(form().PatternImage[7], 99);
@@ -193,10 +193,10 @@ TEST_F(ManualDrive, KeysAndWheelOnTheGridSelectRows) {
     form().PatternImage[1] = 11;
     form().PatternImage[2] = 22;
     form().RefreshPatternGrid();
-    form().StringGrid1->setFocus();
-    QTest::keyClick(form().StringGrid1, Qt::Key_Down);
+    bench.op->focus(*form().StringGrid1);
+    bench.op->key(*form().StringGrid1, platform::TKey::Down);
     EXPECT_EQ(form().SelectedRow, 1);
-    input::wheel(*form().StringGrid1->viewport(), -120);
+    bench.op->wheel(*form().StringGrid1, -120);
     EXPECT_EQ(form().SelectedRow, 2);
     EXPECT_EQ(trace(), m1(11) + " " + m2(0) + " " + m1(22));
 }
@@ -206,28 +206,26 @@ TEST_F(ManualDrive, ColumnZeroShiftClickDragAndProgramWritesSelectNothing) {
     form().PatternImage[4] = 44;
     form().RefreshPatternGrid();
     platform::TStringGrid& grid = *form().StringGrid1;
-    input::clickCell(grid, 0, 3);
-    input::clickCell(grid, 1, 3, Qt::ShiftModifier);
+    bench.op->clickCell(grid, 0, 3);
+    bench.op->clickCell(grid, 1, 3, true);
     grid.setCurrentCell(1, 3);
     EXPECT_EQ(trace(), "");
     EXPECT_EQ(form().SelectedRow, 0);
     EXPECT_EQ(form().TrackBar1->position(), 50);
 
     // The press selects its row; moving on with the button held only widens the block.
-    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(1, 1).center());
+    bench.op->dragCells(grid, {1, 1}, {1, 4});
+    EXPECT_EQ(trace(), m1(0) + " " + m2(0));
     EXPECT_EQ(form().SelectedRow, 1);
-    bench.trace.clear();
-    QTest::mouseMove(grid.viewport(), grid.cellRect(1, 4).center());
-    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(1, 4).center());
-    EXPECT_EQ(trace(), "");
-    EXPECT_EQ(form().SelectedRow, 1);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_TRUE(grid.inBlock(1, 4));
 }
 
 TEST_F(ManualDrive, TheLockButtonTogglesTheKeypad) {
-    QTest::mouseClick(form().SpeedButton9, Qt::LeftButton);
-    EXPECT_EQ(form().SpeedButton9->text(), "UNLock");
-    QTest::mouseClick(form().SpeedButton9, Qt::LeftButton);
-    EXPECT_EQ(form().SpeedButton9->text(), "Lock");
+    bench.op->click(*form().SpeedButton9);
+    EXPECT_EQ(form().SpeedButton9->caption(), "UNLock");
+    bench.op->click(*form().SpeedButton9);
+    EXPECT_EQ(form().SpeedButton9->caption(), "Lock");
     EXPECT_EQ(trace(), frameTrace(0x41, 0, 0) + " " + frameTrace(0x61, 0, 0));
 }
 
@@ -260,18 +258,7 @@ std::string describe(const sim::FrameRecord& frame) {
 
 // Enter held down: its press, auto-repeats 35 ms apart, and its release.
 void holdEnter(FormBench& b, int repeats) {
-    const auto key = [&](QEvent::Type type, bool autoRepeat) {
-        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, "\r", autoRepeat);
-        QApplication::sendEvent(b.form->Edit1, &event);
-    };
-    key(QEvent::KeyPress, false);
-    for (int i = 0; i < repeats; ++i) {
-        b.timers.advanceMs(35);
-        key(QEvent::KeyRelease, true);
-        key(QEvent::KeyPress, true);
-    }
-    b.timers.advanceMs(35);
-    key(QEvent::KeyRelease, false);
+    b.op->holdKey(*b.form->Edit1, platform::TKey::Enter, repeats, [&b] { b.timers.advanceMs(35); });
 }
 
 // Playback of a grid whose row 1 holds 22 and 78, left msBeforeTick short of its first tick.
@@ -280,7 +267,7 @@ std::function<void(FormBench&)> playbackDueIn(int msBeforeTick) {
         b.form->PatternImage[1] = 22;
         b.form->PatternImage[64 + 1] = 78;
         b.form->RefreshPatternGrid();
-        QTest::mouseClick(b.form->CheckBox1, Qt::LeftButton);
+        b.op->click(*b.form->CheckBox1);
         // The countdown began before the lock frame's 15 ms of pauses.
         b.timers.advanceMs(unsigned(1000 - 15 - msBeforeTick));
     };
@@ -292,8 +279,8 @@ std::function<void(FormBench&)> sliderAt(int position) {
 
 std::function<void(FormBench&)> sendDirectM1(const char* text) {
     return [text](FormBench& b) {
-        input::type(*b.form->Edit1, text);
-        QTest::mouseClick(b.form->Button3, Qt::LeftButton);
+        b.op->type(*b.form->Edit1, text);
+        b.op->click(*b.form->Button3);
     };
 }
 
@@ -304,25 +291,25 @@ const UnitCase unitCases[] = {
     // "W" (87) and "A" (65) as the value: repeated frames would run together into EEPROM
     // writes and keypad locks.
     {"HeldEnterOn87",
-     [](FormBench& b) { input::type(*b.form->Edit1, "87"); },
+     [](FormBench& b) { b.op->type(*b.form->Edit1, "87"); },
      [](FormBench& b) { holdEnter(b, 5); },
      {"50 57 dropped"}},
     {"HeldEnterOn65",
-     [](FormBench& b) { input::type(*b.form->Edit1, "65"); },
+     [](FormBench& b) { b.op->type(*b.form->Edit1, "65"); },
      [](FormBench& b) { holdEnter(b, 4); },
      {"50 41 dropped"}},
     // The Enter frame's value goes out 20 ms before the tick is due.
     {"EnterThenATick",
      playbackDueIn(30),
      [](FormBench& b) {
-         input::type(*b.form->Edit1, "21");
-         QTest::keyClick(b.form->Edit1, Qt::Key_Return);
+         b.op->type(*b.form->Edit1, "21");
+         b.op->key(*b.form->Edit1, platform::TKey::Enter);
      },
      {"50 15 dropped", tickRowOne[0], tickRowOne[1]}},
     {"BadTextThenATick", playbackDueIn(45),
      [](FormBench& b) {
-         input::type(*b.form->Edit2, "abc");
-         QTest::mouseClick(b.form->Button1, Qt::LeftButton);
+         b.op->type(*b.form->Edit2, "abc");
+         b.op->click(*b.form->Button1);
      },
      tickRowOne},
     {"Typed256At99", sliderAt(99), sendDirectM1("256"), {"50 63 20 executed"}},
@@ -333,19 +320,19 @@ const UnitCase unitCases[] = {
     // The unit's own keypad has set its speeds; the sliders still read 50.
     {"StopM1At50",
      [](FormBench& b) { b.unit.m1Speed = 80; },
-     [](FormBench& b) { QTest::mouseClick(b.form->SpeedButton6, Qt::LeftButton); },
+     [](FormBench& b) { b.op->click(*b.form->SpeedButton6); },
      {"50 32 00 executed"}},
     {"StopM2At50",
      [](FormBench& b) { b.unit.m2Speed = 10; },
-     [](FormBench& b) { QTest::mouseClick(b.form->SpeedButton12, Qt::LeftButton); },
+     [](FormBench& b) { b.op->click(*b.form->SpeedButton12); },
      {"70 32 00 executed"}},
     {"WheelOverAnUnfocusedSlider",
-     [](FormBench& b) { b.form->Edit1->setFocus(); },
-     [](FormBench& b) { input::wheel(*b.form->TrackBar1, -120); },
+     [](FormBench& b) { b.op->focus(*b.form->Edit1); },
+     [](FormBench& b) { b.op->wheel(*b.form->TrackBar1, -120); },
      {}},
     {"WheelOverTheFocusedSlider",
-     [](FormBench& b) { b.form->TrackBar1->setFocus(); },
-     [](FormBench& b) { input::wheel(*b.form->TrackBar1, -120); },
+     [](FormBench& b) { b.op->focus(*b.form->TrackBar1); },
+     [](FormBench& b) { b.op->wheel(*b.form->TrackBar1, -120); },
      {"50 33 00 executed"}},
 };
 
@@ -367,7 +354,7 @@ TEST_P(UnitLog, TheUnitExecutesOnlyWhatTheWindowShows) {
     EXPECT_EQ(frames, GetParam().frames);
     EXPECT_EQ(bench.unit.m1Speed, form().TrackBar1->position());
     EXPECT_EQ(bench.unit.m2Speed, form().TrackBar2->position());
-    EXPECT_EQ(bench.unit.keypadLocked, form().SpeedButton9->text() == "UNLock");
+    EXPECT_EQ(bench.unit.keypadLocked, form().SpeedButton9->caption() == "UNLock");
     EXPECT_EQ(bench.unit.eeprom, sim::LaserUnit::demoTable());
 }
 

@@ -14,10 +14,10 @@ class PatternFiles : public ::testing::Test {
 protected:
     void SetUp() override { bench.start(); }
     TForm1& form() { return *bench.form; }
-    void clickSave() { QTest::mouseClick(form().SpeedButton4, Qt::LeftButton); }
-    void clickLoad() { QTest::mouseClick(form().SpeedButton7, Qt::LeftButton); }
-    void answerFile(std::optional<QString> name) { bench.dialogs.fileAnswers.push_back(name); }
-    QString path(const char* name) const { return QString::fromStdString(dir.file(name)); }
+    void clickSave() { bench.op->click(*form().SpeedButton4); }
+    void clickLoad() { bench.op->click(*form().SpeedButton7); }
+    void answerFile(std::optional<std::string> name) { bench.dialogs.fileAnswers.push_back(name); }
+    std::string path(const char* name) const { return std::string(dir.file(name)); }
 
     FormBench bench;
     TempDir dir;
@@ -44,12 +44,12 @@ TEST_F(PatternFiles, SaveThenLoadGivesTheSameBytesAndTheSameGrid) {
 
 TEST_F(PatternFiles, AShortFileChangesOnlyWhatItHoldsAndBigValuesShowUnchanged) {
     form().PatternImage.fill(50);
-    const QString claim = form().StatusBar1->panelText(2);
-    answerFile(QString::fromStdString(
-        dir.write("ten.bin", {200, 201, 202, 203, 204, 205, 206, 207, 208, 209})));
+    const std::string claim = form().StatusBar1->panelText(2);
+    answerFile(
+        std::string(dir.write("ten.bin", {200, 201, 202, 203, 204, 205, 206, 207, 208, 209})));
     clickLoad();
     for (int row = 0; row < 64; ++row) {
-        const QString m1 = row < 10 ? " " + QString::number(200 + row) : " 50";
+        const std::string m1 = row < 10 ? " " + std::to_string(200 + row) : " 50";
         EXPECT_EQ(form().StringGrid1->cell(1, row), m1) << row;
         EXPECT_EQ(form().StringGrid1->cell(2, row), " 50") << row;
     }
@@ -57,7 +57,7 @@ TEST_F(PatternFiles, AShortFileChangesOnlyWhatItHoldsAndBigValuesShowUnchanged) 
     EXPECT_EQ(form().StatusBar1->panelText(2), "loaded 10 of 128 bytes; 10-127 kept");
 
     // A whole table says nothing of itself: panel 3 tells of the claim again.
-    answerFile(QString::fromStdString(dir.write("whole.bin", std::vector<std::uint8_t>(128, 9))));
+    answerFile(std::string(dir.write("whole.bin", std::vector<std::uint8_t>(128, 9))));
     clickLoad();
     EXPECT_EQ(form().StatusBar1->panelText(2), claim);
 }
@@ -65,7 +65,7 @@ TEST_F(PatternFiles, AShortFileChangesOnlyWhatItHoldsAndBigValuesShowUnchanged) 
 TEST_F(PatternFiles, ALongFileGivesItsFirst128Bytes) {
     std::vector<std::uint8_t> bytes(200);
     std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
-    answerFile(QString::fromStdString(dir.write("long.bin", bytes)));
+    answerFile(std::string(dir.write("long.bin", bytes)));
     clickLoad();
     EXPECT_TRUE(std::equal(form().PatternImage.begin(), form().PatternImage.end(), bytes.begin()));
     EXPECT_EQ(form().StatusBar1->panelText(2), "loaded the first 128 bytes of a longer file");
@@ -73,13 +73,13 @@ TEST_F(PatternFiles, ALongFileGivesItsFirst128Bytes) {
 
 TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
     struct Case {
-        QString name;
+        std::string name;
         bool save;
         const char* box;
     };
     // A FIFO without a writer once froze the window for good on loading.
-    const QString fifo = path("fifo.bin");
-    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0666), 0);
+    const std::string fifo = path("fifo.bin");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     const Case cases[] = {
         {"/tmp/zentrova-no-such-dir/x.bin", false, "File not found."},
         {fifo, false, "File access denied."},
@@ -90,9 +90,9 @@ TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
     form().PatternImage.fill(42);
     form().RefreshPatternGrid();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
+        SCOPED_TRACE(c.name);
         bench.dialogs.shown.clear();
-        const QString label = form().Label4->caption();
+        const std::string label = form().Label4->caption();
         answerFile(c.name);
         c.save ? clickSave() : clickLoad();
         ASSERT_EQ(bench.dialogs.shown.size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
 
 TEST_F(PatternFiles, Label4ShowsWhatTheDialogLastUsedHolds) {
     // Nothing ever confirmed in the save dialog: its cancel shows no name, even after a load.
-    answerFile(QString::fromStdString(dir.write("a.bin", {1})));
+    answerFile(std::string(dir.write("a.bin", {1})));
     clickLoad();
     EXPECT_EQ(form().Label4->caption(), "File Open: a.bin");
     EXPECT_EQ(form().Label4->hint(), path("a.bin"));
@@ -127,28 +127,28 @@ TEST_F(PatternFiles, Label4ShowsWhatTheDialogLastUsedHolds) {
     EXPECT_EQ(form().Label4->hint(), path("b.bin"));
 
     // Each dialog opened with its own last confirmed name.
-    std::vector<QString> opened;
+    std::vector<std::string> opened;
     for (const auto& shown : bench.dialogs.shown) {
         opened.push_back(shown.text);
     }
-    EXPECT_EQ(opened, (std::vector<QString>{"", "", "", path("a.bin"), path("b.bin")}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"", "", "", path("a.bin"), path("b.bin")}));
 }
 
 TEST_F(PatternFiles, ALongNameIsShortenedBeforeTheIndicatorAndWholeInTheHint) {
     const std::string name =
         "a-pattern-file-with-a-name-far-longer-than-the-label-has-room-for.bin";
-    answerFile(QString::fromStdString(dir.write(name, {1})));
+    answerFile(std::string(dir.write(name, {1})));
     clickLoad();
-    const QString caption = form().Label4->caption();
-    EXPECT_TRUE(caption.startsWith("File Open: a-pattern")) << caption.toStdString();
-    EXPECT_TRUE(caption.endsWith(".bin")) << caption.toStdString();
-    EXPECT_TRUE(caption.contains(QChar(0x2026))) << caption.toStdString();
+    const std::string caption = form().Label4->caption();
+    EXPECT_TRUE(caption.starts_with("File Open: a-pattern")) << caption;
+    EXPECT_TRUE(caption.ends_with(".bin")) << caption;
+    EXPECT_NE(caption.find("\xE2\x80\xA6"), std::string::npos) << caption;
     EXPECT_EQ(form().Label4->hint(), path(name.c_str()));
-    EXPECT_LE(form().Label4->geometry().right(), form().Bevel3->x() - 1);
+    EXPECT_LE(form().Label4->bounds().right(), form().Bevel3->x() - 1);
     // The whole indicator still takes its clicks, its top left corner too.
-    const QRect indicator = form().Image1->geometry();
-    EXPECT_EQ(form().childAt(indicator.topLeft()), form().Image1);
-    EXPECT_EQ(form().childAt(indicator.center()), form().Image1);
+    const platform::TRect indicator = form().Image1->bounds();
+    EXPECT_EQ(form().paintedControlAt({indicator.left, indicator.top}), form().Image1);
+    EXPECT_EQ(form().paintedControlAt(indicator.centre()), form().Image1);
 }
 
 TEST_F(PatternFiles, EachDialogKeepsItsOwnFilterAndACancelKeepsIt) {

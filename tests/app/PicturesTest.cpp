@@ -7,11 +7,16 @@
 #include <QPalette>
 #include <functional>
 
+#include "app/AppIcons.h"
+#include "platform/widgets/qt/QtBitmap.h"
+
 namespace {
+
+using platform::qt::toQPixmap;
 
 struct NamedGlyph {
     const char* name;
-    std::function<app::Glyph(qreal ratio)> make;
+    std::function<app::Glyph(double ratio)> make;
 };
 
 const NamedGlyph kGlyphs[] = {
@@ -37,12 +42,12 @@ bool anyPixelDiffersFrom(const QImage& image, const QRect& area, QRgb colour) {
 }
 
 TEST(Pictures, AtPixelRatioTwoEveryPictureHasTwiceThePixelsAndTheSameWindowSize) {
-    const QPixmap panel = app::MotorPanelPicture("Brzina motora 1", 2.0);
+    const QPixmap panel = toQPixmap(app::MotorPanelPicture("Brzina motora 1", 2.0));
     EXPECT_EQ(panel.size(), QSize(266, 490));
     EXPECT_EQ(panel.deviceIndependentSize(), QSizeF(133, 245));
     // Drawn at that ratio, not a 1x picture enlarged: the title's strokes are finer than 2 pixels.
     const QImage sharp = panel.toImage();
-    const QImage enlarged = app::MotorPanelPicture("Brzina motora 1", 1.0)
+    const QImage enlarged = toQPixmap(app::MotorPanelPicture("Brzina motora 1", 1.0))
                                 .toImage()
                                 .scaled(266, 490, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     EXPECT_NE(sharp.convertToFormat(QImage::Format_RGB32),
@@ -50,23 +55,23 @@ TEST(Pictures, AtPixelRatioTwoEveryPictureHasTwiceThePixelsAndTheSameWindowSize)
 
     for (const NamedGlyph& g : kGlyphs) {
         const app::Glyph glyph = g.make(2.0);
-        EXPECT_EQ(glyph.normal.size(), QSize(32, 32)) << g.name;
-        EXPECT_EQ(glyph.disabled.size(), QSize(32, 32)) << g.name;
-        EXPECT_EQ(glyph.normal.deviceIndependentSize(), QSizeF(16, 16)) << g.name;
-        EXPECT_EQ(glyph.disabled.deviceIndependentSize(), QSizeF(16, 16)) << g.name;
+        EXPECT_EQ(toQPixmap(glyph.normal).size(), QSize(32, 32)) << g.name;
+        EXPECT_EQ(toQPixmap(glyph.disabled).size(), QSize(32, 32)) << g.name;
+        EXPECT_EQ(toQPixmap(glyph.normal).deviceIndependentSize(), QSizeF(16, 16)) << g.name;
+        EXPECT_EQ(toQPixmap(glyph.disabled).deviceIndependentSize(), QSizeF(16, 16)) << g.name;
     }
 }
 
 TEST(Pictures, EveryPictureHasItsSizeAtPixelRatioOne) {
-    const QPixmap panel = app::MotorPanelPicture("Brzina motora 1");
+    const QPixmap panel = toQPixmap(app::MotorPanelPicture("Brzina motora 1"));
     EXPECT_EQ(panel.size(), QSize(133, 245));
     EXPECT_EQ(panel.devicePixelRatio(), 1.0);
 
     for (const NamedGlyph& g : kGlyphs) {
         const app::Glyph glyph = g.make(1.0);
-        EXPECT_EQ(glyph.normal.size(), QSize(16, 16)) << g.name;
-        EXPECT_EQ(glyph.disabled.size(), QSize(16, 16)) << g.name;
-        EXPECT_EQ(glyph.normal.devicePixelRatio(), 1.0) << g.name;
+        EXPECT_EQ(toQPixmap(glyph.normal).size(), QSize(16, 16)) << g.name;
+        EXPECT_EQ(toQPixmap(glyph.disabled).size(), QSize(16, 16)) << g.name;
+        EXPECT_EQ(toQPixmap(glyph.normal).devicePixelRatio(), 1.0) << g.name;
     }
 
     const QIcon icon = app::ApplicationIcon();
@@ -76,8 +81,8 @@ TEST(Pictures, EveryPictureHasItsSizeAtPixelRatioOne) {
 TEST(Pictures, DisabledGlyphIsAGreyEmbossOfTheNormalOne) {
     for (const NamedGlyph& g : kGlyphs) {
         const app::Glyph glyph = g.make(1.0);
-        const QImage normal = glyph.normal.toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage disabled = glyph.disabled.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage normal = platform::qt::toQImage(glyph.normal);
+        const QImage disabled = platform::qt::toQImage(glyph.disabled);
         EXPECT_NE(normal, disabled) << g.name;
 
         bool hasShape = false;
@@ -102,8 +107,8 @@ TEST(Pictures, DisabledGlyphIsAGreyEmbossOfTheNormalOne) {
 }
 
 TEST(Pictures, MotorPanelLeavesTheSliderColumnToTheSlider) {
-    const QImage one = app::MotorPanelPicture("Brzina motora 1").toImage();
-    const QImage two = app::MotorPanelPicture("Brzina motora 2").toImage();
+    const QImage one = platform::qt::toQImage(app::MotorPanelPicture("Brzina motora 1"));
+    const QImage two = platform::qt::toQImage(app::MotorPanelPicture("Brzina motora 2"));
 
     EXPECT_FALSE(anyPixelDiffersFrom(one, QRect(QPoint(16, 30), QPoint(61, 175)), windowColour()));
     // The turn arrows lie under their click areas and the title tells the motors apart.
@@ -124,8 +129,8 @@ TEST(Pictures, ApplicationIconIsDrawnAtEverySize) {
 
 TEST(Pictures, TheDemosIconIsTheProgramsWithItsMarkAtEveryThemeSize) {
     for (int size : {16, 48, 256}) {
-        const QImage plain = app::IconPixmap(size, false).toImage();
-        const QImage demo = app::IconPixmap(size, true).toImage();
+        const QImage plain = platform::qt::toQImage(app::IconPixmap(size, false));
+        const QImage demo = platform::qt::toQImage(app::IconPixmap(size, true));
         ASSERT_EQ(plain.size(), QSize(size, size));
         ASSERT_EQ(demo.size(), QSize(size, size));
         // The same up to the corner that carries the mark.

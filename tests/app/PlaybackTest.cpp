@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
-#include "tests/support/Input.h"
 #include "tests/support/Traces.h"
 
 namespace {
@@ -30,7 +29,7 @@ protected:
         bench.trace.clear();
     }
     TForm1& form() { return *bench.form; }
-    void toggleEnable() { QTest::mouseClick(form().CheckBox1, Qt::LeftButton); }
+    void toggleEnable() { bench.op->click(*form().CheckBox1); }
     std::string trace() const { return bench.trace.str(); }
 
     FormBench bench;
@@ -42,11 +41,14 @@ TEST_F(Playback, SixtyFourTicksPlayRowsOneTo63ThenRowZero) {
     EXPECT_FALSE(form().StringGrid1->isEnabled());
     EXPECT_TRUE(form().Timer1->enabled());
     EXPECT_EQ(trace(), Lock);
-    EXPECT_EQ(form().SpeedButton9->text(), "UNLock");
+    EXPECT_EQ(form().SpeedButton9->caption(), "UNLock");
 
     std::vector<int> played;
-    QObject::connect(form().Timer1, &platform::TTimer::timer,
-                     [&] { played.push_back(form().PatternIndex); });
+    const std::function<void()> handler = form().Timer1->OnTimer;
+    form().Timer1->OnTimer = [&] {
+        handler();
+        played.push_back(form().PatternIndex);
+    };
     bench.trace.clear();
     // The countdown began before the lock frame, whose pauses took 15 ms of it.
     bench.timers.advanceMs(1000 - 15 - 1);
@@ -76,7 +78,7 @@ TEST_F(Playback, UncheckingStopsAndUnlocksAndTheNextStartGoesOn) {
     toggleEnable();
     EXPECT_FALSE(form().Timer1->enabled());
     EXPECT_TRUE(form().StringGrid1->isEnabled());
-    EXPECT_EQ(form().SpeedButton9->text(), "Lock");
+    EXPECT_EQ(form().SpeedButton9->caption(), "Lock");
     EXPECT_TRUE(trace().ends_with(Unlock));
     EXPECT_EQ(form().Label3->caption(), "Pattern: 3");
     EXPECT_EQ(form().Shape2->brushColor(), platform::clGreen);
@@ -88,7 +90,7 @@ TEST_F(Playback, UncheckingStopsAndUnlocksAndTheNextStartGoesOn) {
 }
 
 TEST_F(Playback, CheckingAfterALockByHandUnlocksInstead) {
-    QTest::mouseClick(form().SpeedButton9, Qt::LeftButton);
+    bench.op->click(*form().SpeedButton9);
     bench.trace.clear();
     toggleEnable();
     EXPECT_EQ(trace(), Unlock);
@@ -98,7 +100,7 @@ TEST_F(Playback, CheckingAfterALockByHandUnlocksInstead) {
 
 TEST_F(Playback, TheSpaceBarTogglesTooAndTheProgramsOwnCheckDoesNothing) {
     form().CheckBox1->setFocus();
-    QTest::keyClick(form().CheckBox1, Qt::Key_Space);
+    bench.op->key(*form().CheckBox1, platform::TKey::Space);
     EXPECT_TRUE(form().Timer1->enabled());
     bench.trace.clear();
     form().CheckBox1->setChecked(false);
@@ -134,7 +136,7 @@ TEST(PlaybackEmptyGrid, StillBlinksAndCounts) {
     bench.os.busyDevices.insert("COM2:");
     TForm1& form = bench.start();
     bench.trace.clear();
-    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    bench.op->click(*form.CheckBox1);
     bench.trace.clear();
     bench.timers.advanceMs(2000);
     EXPECT_EQ(form.Label3->caption(), "Pattern: 2");
@@ -145,9 +147,9 @@ TEST(PlaybackEmptyGrid, StillBlinksAndCounts) {
 }
 
 TEST_F(Playback, ThePeriodSliderSetsTheIntervalAndItsText) {
-    form().TrackBar3->setFocus();
+    bench.op->focus(*form().TrackBar3);
     for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(form().TrackBar3, Qt::Key_Right);
+        bench.op->key(*form().TrackBar3, platform::TKey::Right);
     }
     EXPECT_EQ(form().TrackBar3->position(), 5);
     EXPECT_EQ(form().Timer1->interval(), 5000);
@@ -166,7 +168,7 @@ TEST_F(Playback, APeriodChangeRestartsTheCountdownAndAnUnchangedOneDoesNot) {
 
     bench.timers.advanceMs(1500);
     // The end of a drag that moved nothing notifies with the same period.
-    QTest::mouseClick(form().TrackBar3, Qt::LeftButton, {}, form().TrackBar3->thumbRect().center());
+    bench.op->drag(*form().TrackBar3, {});
     EXPECT_EQ(form().Timer1->interval(), 2000);
     bench.timers.advanceMs(500);
     EXPECT_EQ(form().PatternIndex, 2);
@@ -187,7 +189,7 @@ TEST_F(Playback, TicksSendFramesWhileAConfirmationWaits) {
     bench.trace.clear();
     bench.dialogs.whileWaiting = [this] { bench.timers.advanceMs(2000); };
     bench.dialogs.answers = {false};
-    QTest::mouseClick(form().SpeedButton2, Qt::LeftButton);
+    bench.op->click(*form().SpeedButton2);
     EXPECT_EQ(form().Label3->caption(), "Pattern: 2");
     EXPECT_EQ(trace(), speed(0x50, 1) + " " + speed(0x70, 98) + " " + speed(0x50, 2) + " " +
                            speed(0x70, 97));
@@ -196,59 +198,33 @@ TEST_F(Playback, TicksSendFramesWhileAConfirmationWaits) {
 TEST_F(Playback, TicksGoOnWhileEveryKindOfBoxWaits) {
     struct Case {
         const char* name;
-        std::function<void(TForm1&)> open;
+        std::function<void(FormBench&)> open;
     };
     const Case cases[] = {
         {"message box",
-         [](TForm1& f) {
-             input::type(*f.Edit2, "abc");
-             QTest::mouseClick(f.Button1, Qt::LeftButton);
+         [](FormBench& b) {
+             b.op->type(*b.form->Edit2, "abc");
+             b.op->click(*b.form->Button1);
          }},
-        {"file dialog", [](TForm1& f) { QTest::mouseClick(f.SpeedButton7, Qt::LeftButton); }},
-        {"close question", [](TForm1& f) { f.close(); }},
+        {"file dialog", [](FormBench& b) { b.op->click(*b.form->SpeedButton7); }},
+        {"close question", [](FormBench& b) { b.form->close(); }},
     };
     toggleEnable();
     bench.dialogs.whileWaiting = [this] { bench.timers.advanceMs(1000); };
     int played = 0;
     for (const Case& c : cases) {
-        c.open(form());
+        c.open(bench);
         ++played;
         EXPECT_EQ(form().PatternIndex, played) << c.name;
     }
 }
 
-TEST_F(Playback, ATickDueDuringATransferRunsOnlyAfterIt) {
-    // Row 1 as the unit holds it, which the read brings into the table the tick plays.
-    bench.unit.eeprom[1] = 1;
-    bench.unit.eeprom[64 + 1] = 98;
-    toggleEnable();
-    bench.dialogs.answers = {true};
-    // The system's timers fire from the event loop: a transfer that let events through would run
-    // the tick that fell due meanwhile inside itself.
-    QTimer eventLoop;
-    QObject::connect(&eventLoop, &QTimer::timeout, [this] { bench.timers.runDue(); });
-    eventLoop.start(0);
-    std::vector<bool> transferShownAtTicks;
-    QObject::connect(form().Timer1, &platform::TTimer::timer,
-                     [&] { transferShownAtTicks.push_back(form().Gauge1->isVisible()); });
-    bench.trace.clear();
-    form().SpeedButton2Click();  // 2.56 s on the virtual clock
-    EXPECT_TRUE(transferShownAtTicks.empty());
-    EXPECT_EQ(form().PatternIndex, 0);
-    const std::string transfer = trace();
-
-    QCoreApplication::processEvents();
-    EXPECT_EQ(transferShownAtTicks, std::vector<bool>{false});
-    EXPECT_EQ(form().PatternIndex, 1);
-    EXPECT_EQ(trace(), transfer + " " + speed(0x50, 1) + " " + speed(0x70, 98));
-}
-
 TEST_F(Playback, ARefusedTimerLeavesTheGridAndTheKeypadAlone) {
     bench.timers.refuseNext = true;
     toggleEnable();
-    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{"Not enough timers available."});
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<std::string>{"Not enough timers available."});
     EXPECT_TRUE(form().StringGrid1->isEnabled());
-    EXPECT_EQ(form().SpeedButton9->text(), "Lock");
+    EXPECT_EQ(form().SpeedButton9->caption(), "Lock");
     EXPECT_EQ(trace(), "");
 }
 

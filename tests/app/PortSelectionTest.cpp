@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
-#include <QLineEdit>
-
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
 #include "tests/support/Traces.h"
@@ -21,15 +18,12 @@ protected:
         bench.trace.clear();
         bench.os.claims.clear();
         bench.os.releases.clear();
-        combo().setFocus();
+        bench.op->focus(combo());
     }
     TForm1& form() { return *bench.form; }
     platform::TComboBox& combo() { return *form().ComboBox1; }
     // Types over whatever the box holds, one character at a time.
-    void typeFresh(const QString& text) {
-        combo().lineEdit()->selectAll();
-        QTest::keyClicks(&combo(), text);
-    }
+    void typeFresh(const std::string& text) { bench.op->type(combo(), text); }
 
     FormBench bench;
 };
@@ -56,7 +50,7 @@ TEST_F(PortSelection, TypingRunsAChangePerCharacterAndOnlyCom2MovesBack) {
 TEST_F(PortSelection, EachFailedCom1ClaimShowsItsMessageAndTurnsTheBarRed) {
     bench.os.busyDevices.insert("COM1:");
     typeFresh("COM");
-    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>(3, "Jos neko je zauzeo COM 1 port!"));
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<std::string>(3, "Jos neko je zauzeo COM 1 port!"));
     EXPECT_EQ(form().StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form().StatusBar1->panelText(0), "Error: COM1 je zauzet!");
     EXPECT_EQ(form().StatusBar1->panelText(2),
@@ -66,11 +60,11 @@ TEST_F(PortSelection, EachFailedCom1ClaimShowsItsMessageAndTurnsTheBarRed) {
     EXPECT_EQ(bench.trace.str(), "");
 
     // The next failed attempt closes the failed handle first; exchanges go to the new base.
-    QTest::keyClick(&combo(), Qt::Key_Backspace);
+    bench.op->key(combo(), platform::TKey::Backspace);
     EXPECT_EQ(bench.os.releases.back(), platform::InvalidHandle);
-    EXPECT_EQ(combo().currentText(), "CO");
+    EXPECT_EQ(combo().text(), "CO");
     bench.trace.clear();
-    QTest::mouseClick(form().Image1, Qt::LeftButton);
+    bench.op->click(*form().Image1);
     EXPECT_TRUE(bench.trace.str().starts_with("r3FA:01 w3FA:03 w3F8:45")) << bench.trace.str();
     EXPECT_EQ(form().Shape1->brushColor(), platform::clRed);
 
@@ -83,18 +77,17 @@ TEST_F(PortSelection, AFailedCom2ClaimHasItsOwnTexts) {
     typeFresh("COM");
     bench.dialogs.shown.clear();
     bench.os.busyDevices.insert("COM2:");
-    QTest::keyClicks(&combo(), "2");
-    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
+    bench.op->type(combo(), "COM2");
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<std::string>{"Jos neko je zauzeo COM2 port!"});
     EXPECT_EQ(form().StatusBar1->panelText(0), "Error: COM2 je zauzet!");
     EXPECT_EQ(form().PortBase, 0x2F8);
 }
 
 TEST_F(PortSelection, PickingAnEntryRunsTheChangeWithItsText) {
     // The list's third port is neither COM2 nor given its own UART: it selects COM1.
-    combo().setCurrentIndex(1);
     bench.os.claims.clear();
-    QTest::keyClick(&combo(), Qt::Key_Down);
-    EXPECT_EQ(combo().currentText(), "COM3");
+    bench.op->choose(combo(), 2);
+    EXPECT_EQ(combo().text(), "COM3");
     EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM1:"});
     ASSERT_FALSE(bench.os.assignments.empty());
     EXPECT_EQ(bench.os.assignments.back().portName, "COM3");
@@ -104,13 +97,10 @@ TEST_F(PortSelection, PickingAnEntryRunsTheChangeWithItsText) {
 
 TEST_F(PortSelection, RechoosingTheClaimedPortReleasesItFirst) {
     const platform::Handle held = form().ComHandle;
-    combo().setCurrentIndex(1);  // COM2, set by the program: no change
+    combo().setText("COM2");  // set by the program: no change
     EXPECT_TRUE(bench.os.claims.empty());
     // The operator opens the list and clicks the entry it already shows.
-    combo().showPopup();
-    QAbstractItemView* list = combo().view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(combo().model()->index(1, 0)).center());
+    bench.op->choose(combo(), 1);
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{held});
     EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM2:"});
     EXPECT_NE(form().ComHandle, platform::InvalidHandle);
@@ -127,8 +117,8 @@ TEST_F(PortSelection, AChangeDoesNotProbe) {
 
 TEST_F(PortSelection, ProgramChangesRunNothing) {
     form().FillPortList();
-    combo().setEditText("COM1");
-    combo().setCurrentIndex(2);
+    combo().setText("COM1");
+    combo().setItems({"COM3"});
     EXPECT_TRUE(bench.os.claims.empty());
 }
 

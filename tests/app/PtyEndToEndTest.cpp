@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/qt/QtPeer.h"
 #include "sim/PtyUnit.h"
-#include "tests/support/Input.h"
 #include "tests/support/RealWindow.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
@@ -38,13 +37,13 @@ TEST_F(EndToEnd, TheProbeConnectsAndASliderStepReachesTheUnit) {
     EXPECT_EQ(form->StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ((*unit)->lineSettings(), "4800 8N1");
 
-    form->TrackBar1->setFocus();
-    QTest::keyPress(form->TrackBar1, Qt::Key_Down);
+    window->op->focus(*form->TrackBar1);
+    QTest::keyPress(platform::qt::widgetOf(*form->TrackBar1), Qt::Key_Down);
     ASSERT_TRUE(unit->awaitFrames(2));
     const sim::LaserUnit seen = (*unit)->snapshot();
     EXPECT_EQ(seen.frames.back().bytes, (std::vector<std::uint8_t>{0x50, 51, 0}));
     EXPECT_EQ(seen.m1Speed, 51);
-    QTest::keyRelease(form->TrackBar1, Qt::Key_Down);
+    QTest::keyRelease(platform::qt::widgetOf(*form->TrackBar1), Qt::Key_Down);
 }
 
 using Frame = std::vector<std::uint8_t>;
@@ -61,13 +60,13 @@ std::vector<Frame> framesOf(const sim::LaserUnit& unit) {
 TEST_F(EndToEnd, AllOf128BytesMoveBothWaysFrameForFrame) {
     (*unit)->update([](sim::LaserUnit& u) { u.frames.clear(); });
     dialogs.answers = {true, true};
-    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    window->op->click(*form->SpeedButton2);
     EXPECT_EQ(form->PatternImage, (*unit)->snapshot().eeprom);
 
     for (std::size_t a = 0; a < 128; ++a) {
         form->PatternImage[a] = std::uint8_t(0xAA ^ a);
     }
-    QTest::mouseClick(form->SpeedButton8, Qt::LeftButton);
+    window->op->click(*form->SpeedButton8);
     EXPECT_EQ(dialogs.shown.size(), 2u);  // the two questions, no verification error
     const sim::LaserUnit seen = (*unit)->snapshot();
     EXPECT_EQ(seen.eeprom, form->PatternImage);
@@ -108,30 +107,28 @@ TEST_F(EndToEnd, AVanishingDeviceNeitherCrashesNorHangsAndAPortChangeRecovers) {
     form->SpeedButton2Click();
     pull.join();
     // When exactly the device goes is up to the unit's thread; that the table stays is not.
-    const std::string error = dialogs.texts().back().toStdString();
+    const std::string error = dialogs.texts().back();
     EXPECT_TRUE(error.starts_with("Laser nije odgovorio na ")) << error;
     EXPECT_TRUE(error.ends_with(
         " od 128 adresa (prva: " + std::to_string(128 - std::stoi(error.substr(24))) +
         "). Tabela nije promenjena."))
         << error;
     EXPECT_EQ(form->PatternImage, loaded);
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    window->op->click(*form->Image1);
     EXPECT_EQ(form->Shape1->brushColor(), platform::clRed);
 
     // A new unit under the same name; choosing the port again claims it afresh.
     unit.reset();
     unit.emplace(link);
-    form->ComboBox1->setFocus();
-    form->ComboBox1->lineEdit()->selectAll();
-    QTest::keyClicks(form->ComboBox1, "COM2");
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    window->op->type(*form->ComboBox1, "COM2");
+    window->op->click(*form->Image1);
     EXPECT_EQ(form->Shape1->brushColor(), platform::clGreen);
 }
 
 TEST_F(EndToEnd, ASecondCopyCannotClaimThePortTheFirstHolds) {
     RealWindow second(platform::ComDeviceAssignment{{"COM2:", link}});
     ASSERT_TRUE(second.show());
-    EXPECT_EQ(second.dialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
+    EXPECT_EQ(second.dialogs.texts(), std::vector<std::string>{"Jos neko je zauzeo COM2 port!"});
     EXPECT_EQ(second.form.StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form->Shape1->brushColor(), platform::clGreen);
 }
@@ -154,9 +151,9 @@ TEST_P(HeldBackReplies, StartUpConnectsAndReadPlusSaveGiveTheUnitsEeprom) {
 
     const std::string saved = dir.file("unit.bin");
     dialogs.answers = {true};
-    dialogs.fileAnswers = {QString::fromStdString(saved)};
-    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
-    QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    dialogs.fileAnswers = {std::string(saved)};
+    window.op->click(*form.SpeedButton2);
+    window.op->click(*form.SpeedButton4);
     const auto eeprom = unit->snapshot().eeprom;
     EXPECT_EQ(TempDir::read(saved), std::vector<std::uint8_t>(eeprom.begin(), eeprom.end()));
 }

@@ -9,28 +9,29 @@ using Shown = platform::ScriptedDialogs::Shown;
 
 struct KeyCase {
     const char* name;
-    QKeySequence key;
-    std::string frames;          // what goes on the line
-    std::vector<QString> boxes;  // the boxes it opens, declined or cancelled
+    platform::TShortCut key;
+    std::string frames;              // what goes on the line
+    std::vector<std::string> boxes;  // the boxes it opens, declined or cancelled
 };
 
 TEST(Shortcuts, EachKeyDoesWhatItsButtonDoes) {
     const std::string m1Stop = "w2F8:50 p5 w2F8:32 p5 w2F8:00 p5";
     const std::string m2Stop = "w2F8:70 p5 w2F8:32 p5 w2F8:00 p5";
     for (const KeyCase& c : {
-             KeyCase{"F5", QKeySequence(Qt::Key_F5), probeTrace(0x4F), {}},
-             KeyCase{"Ctrl+L", QKeySequence(Qt::CTRL | Qt::Key_L), LockTrace, {}},
-             KeyCase{"Escape", QKeySequence(Qt::Key_Escape), m1Stop + " " + m2Stop, {}},
+             KeyCase{"F5", {platform::TKey::F5, platform::ssNone}, probeTrace(0x4F), {}},
+             KeyCase{"Ctrl+L", {platform::TKey::L, platform::ssCtrl}, LockTrace, {}},
+             KeyCase{
+                 "Escape", {platform::TKey::Escape, platform::ssNone}, m1Stop + " " + m2Stop, {}},
              KeyCase{"Ctrl+R",
-                     QKeySequence(Qt::CTRL | Qt::Key_R),
+                     {platform::TKey::R, platform::ssCtrl},
                      "",
                      {"Sigurno hoces Citanje EEPROMA?"}},
              KeyCase{"Ctrl+W",
-                     QKeySequence(Qt::CTRL | Qt::Key_W),
+                     {platform::TKey::W, platform::ssCtrl},
                      "",
                      {"Sigurno hoces programiranje?"}},
-             KeyCase{"Ctrl+O", QKeySequence(Qt::CTRL | Qt::Key_O), "", {""}},
-             KeyCase{"Ctrl+S", QKeySequence(Qt::CTRL | Qt::Key_S), "", {""}},
+             KeyCase{"Ctrl+O", {platform::TKey::O, platform::ssCtrl}, "", {""}},
+             KeyCase{"Ctrl+S", {platform::TKey::S, platform::ssCtrl}, "", {""}},
          }) {
         FormBench bench;
         TForm1& form = bench.start();
@@ -41,7 +42,7 @@ TEST(Shortcuts, EachKeyDoesWhatItsButtonDoes) {
         bench.trace.clear();
         bench.dialogs.shown.clear();
 
-        QTest::keySequence(&form, c.key);
+        bench.op->shortcut(form, c.key);
         EXPECT_EQ(bench.trace.str(), c.frames) << c.name;
         EXPECT_EQ(bench.dialogs.texts(), c.boxes) << c.name;
     }
@@ -54,24 +55,24 @@ TEST(Shortcuts, AKeyIsIgnoredWhileItsButtonIsDisabled) {
     form.Image1Click();
     ASSERT_FALSE(form.SpeedButton2->isEnabled());
     bench.dialogs.shown.clear();
-    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_R));
-    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_W));
+    bench.op->shortcut(form, {platform::TKey::R, platform::ssCtrl});
+    bench.op->shortcut(form, {platform::TKey::W, platform::ssCtrl});
     EXPECT_TRUE(bench.dialogs.shown.empty());
 }
 
 TEST(Shortcuts, ButtonsWithoutAHintShowTheirKey) {
     FormBench bench;
     TForm1& form = bench.make();
-    EXPECT_EQ(form.SpeedButton7->toolTip(), "Ctrl+O");
-    EXPECT_EQ(form.SpeedButton4->toolTip(), "Ctrl+S");
-    EXPECT_EQ(form.SpeedButton2->toolTip(), "Ctrl+R");
-    EXPECT_EQ(form.SpeedButton8->toolTip(), "Ctrl+W");
-    EXPECT_EQ(form.SpeedButton6->toolTip(), "Esc");
-    EXPECT_EQ(form.SpeedButton12->toolTip(), "Esc");
+    EXPECT_EQ(form.SpeedButton7->shownHint(), "Ctrl+O");
+    EXPECT_EQ(form.SpeedButton4->shownHint(), "Ctrl+S");
+    EXPECT_EQ(form.SpeedButton2->shownHint(), "Ctrl+R");
+    EXPECT_EQ(form.SpeedButton8->shownHint(), "Ctrl+W");
+    EXPECT_EQ(form.SpeedButton6->shownHint(), "Esc");
+    EXPECT_EQ(form.SpeedButton12->shownHint(), "Esc");
     // Their own hints stay.
-    EXPECT_EQ(form.SpeedButton9->toolTip(),
+    EXPECT_EQ(form.SpeedButton9->shownHint(),
               "Zakljucaj tastaturu na Laseru (komanda samo sa PC-ja) ");
-    EXPECT_EQ(form.Image1->toolTip(), "Osvezi komunikaciju");
+    EXPECT_EQ(form.Image1->shownHint(), "Osvezi komunikaciju");
 }
 
 }  // namespace

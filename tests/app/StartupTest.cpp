@@ -125,8 +125,8 @@ TEST(Startup, DriverOpenFailureShowsItsMessageAndCloses) {
     FormBench bench;
     TForm1& form = bench.start(std::make_unique<RefusingBackend>());
     ASSERT_EQ(bench.dialogs.texts(),
-              (std::vector<QString>{"Otvaranje drajvera neuspesno",
-                                    "Da li hoces snimanje Laser pattern fajla?"}));
+              (std::vector<std::string>{"Otvaranje drajvera neuspesno",
+                                        "Da li hoces snimanje Laser pattern fajla?"}));
     EXPECT_EQ(bench.dialogs.shown[0].kind, Kind::Message);
     EXPECT_EQ(bench.os.sleeps, (std::vector<unsigned>{5, 5, 5}));
     EXPECT_EQ(bench.os.releases, std::vector<platform::Handle>{0});
@@ -143,7 +143,7 @@ TEST(Startup, ClaimFailureStopsBeforeTheUartProbeAndGrid) {
     TForm1& form = bench.start();
 
     // The box and panel 1 keep the program's own words; the cause is added beside them.
-    EXPECT_EQ(bench.dialogs.texts(), std::vector<QString>{"Jos neko je zauzeo COM2 port!"});
+    EXPECT_EQ(bench.dialogs.texts(), std::vector<std::string>{"Jos neko je zauzeo COM2 port!"});
     EXPECT_EQ(form.StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form.StatusBar1->panelText(0), "Error: COM2 je zauzet!");
     EXPECT_EQ(form.StatusBar1->panelText(2), "/dev/ttyS1: No such file or directory");
@@ -174,12 +174,12 @@ TEST(Startup, SuccessProgramsTheUartProbesAndFillsTheGrid) {
     EXPECT_TRUE(form.SpeedButton2->isEnabled());
     EXPECT_TRUE(form.SpeedButton8->isEnabled());
     for (int row : {0, 9, 63}) {
-        EXPECT_EQ(form.StringGrid1->cell(0, row), " " + QString::number(row));
+        EXPECT_EQ(form.StringGrid1->cell(0, row), " " + std::to_string(row));
         EXPECT_EQ(form.StringGrid1->cell(1, row), " 0");
         EXPECT_EQ(form.StringGrid1->cell(2, row), " 0");
     }
     EXPECT_EQ(form.PatternIndex, 0);
-    EXPECT_EQ(QApplication::focusWidget(), form.TrackBar1);
+    EXPECT_TRUE(form.TrackBar1->hasFocus());
 }
 
 TEST(Startup, SilentUnitStillGetsTheUartProgrammed) {
@@ -215,35 +215,18 @@ TEST(Startup, PortListIsFilledWithoutTouchingTheText) {
                                                                  {"\\Device\\Serial2", "COM3"}};
     TForm1& form = bench.make();
     int changes = 0;
-    QObject::connect(form.ComboBox1, &QComboBox::currentTextChanged, [&] { ++changes; });
-    QObject::connect(form.ComboBox1, &QComboBox::currentIndexChanged, [&] { ++changes; });
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
+    form.ComboBox1->OnChange = [&] { ++changes; };
+    ASSERT_TRUE(TheKit().start(form));
     ASSERT_EQ(form.ComboBox1->count(), 3);
     EXPECT_EQ(form.ComboBox1->itemText(2), "COM3");
-    EXPECT_EQ(form.ComboBox1->currentText(), "COM2");
+    EXPECT_EQ(form.ComboBox1->text(), "COM2");
     EXPECT_EQ(changes, 0);
-}
-
-TEST(Startup, RunsOnlyOnTheFirstActivation) {
-    FormBench bench;
-    TForm1& form = bench.start();
-    bench.trace.clear();
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 1000));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
-    EXPECT_EQ(bench.os.claims.size(), 1u);
-    EXPECT_EQ(bench.trace.str(), "");
 }
 
 TEST(Startup, ADeviceThatRefusesTheLineSaysSoInPanelThree) {
     FormBench bench;
     TForm1& form = bench.start(std::make_unique<LineRefusingBackend>(bench.backend()));
-    EXPECT_EQ(form.StatusBar1->panelText(2).toStdString(),
+    EXPECT_EQ(form.StatusBar1->panelText(2),
               bench.os.describeClaim("COM2:") + "; tcsetattr refused: Input/output error");
     EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);

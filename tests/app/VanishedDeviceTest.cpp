@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
 #include "tests/support/Traces.h"
@@ -41,7 +39,7 @@ TEST_F(VanishedDevice, TheIndicatorClaimsItOnceItIsBackAndProgramsTheUartBeforeT
     bench.os.busyDevices.insert("COM2:");
     bench.os.failureCauses["COM2:"] = "/dev/ttyS1: No such file or directory";
     bench.unit.faults.silent = true;
-    QTest::mouseClick(form().Image1, Qt::LeftButton);
+    bench.op->click(*form().Image1);
     EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM2:"});
     EXPECT_EQ(bench.trace.str(), probeTrace(std::nullopt));
     EXPECT_EQ(form().StatusBar1->color(), platform::clRed);
@@ -51,7 +49,7 @@ TEST_F(VanishedDevice, TheIndicatorClaimsItOnceItIsBackAndProgramsTheUartBeforeT
     bench.os.busyDevices.clear();
     bench.unit.faults.silent = false;
     bench.trace.clear();
-    QTest::mouseClick(form().Image1, Qt::LeftButton);
+    bench.op->click(*form().Image1);
     EXPECT_EQ(bench.trace.str(), InitCom2Trace + " " + probeTrace(0x4F));
     EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
@@ -61,28 +59,24 @@ TEST_F(VanishedDevice, TheIndicatorClaimsItOnceItIsBackAndProgramsTheUartBeforeT
 
     // Claimed again, the indicator only probes.
     bench.trace.clear();
-    QTest::mouseClick(form().Image1, Qt::LeftButton);
+    bench.op->click(*form().Image1);
     EXPECT_EQ(bench.os.claims.size(), 2u);
     EXPECT_EQ(bench.trace.str(), probeTrace(0x4F));
 }
 
 TEST_F(VanishedDevice, ChoosingThePortAgainClaimsItAndTheIndicatorThenOnlyProbes) {
-    form().ComboBox1->setFocus();
-    form().ComboBox1->lineEdit()->selectAll();
-    QTest::keyClicks(form().ComboBox1, "COM2");
+    bench.op->type(*form().ComboBox1, "COM2");
     EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form().StatusBar1->panelText(2), "/dev/ttyS1");
     bench.trace.clear();
     bench.os.claims.clear();
-    QTest::mouseClick(form().Image1, Qt::LeftButton);
+    bench.op->click(*form().Image1);
     EXPECT_TRUE(bench.os.claims.empty());
     EXPECT_EQ(bench.trace.str(), probeTrace(0x4F));
 }
 
 TEST_F(VanishedDevice, TheOtherPortsDeviceGoingAwayChangesNothing) {
-    form().ComboBox1->setFocus();
-    form().ComboBox1->lineEdit()->selectAll();
-    QTest::keyClicks(form().ComboBox1, "COM2");
+    bench.op->type(*form().ComboBox1, "COM2");
     bench.os.vanish("COM1:");
     EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");

@@ -7,8 +7,10 @@
 #include "app/ExchangeLogSetup.h"
 #include "app/Unit1.h"
 #include "platform/portio/SerialDriverBackend.h"
-#include "platform/widgets/QtTimerScheduler.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "platform/widgets/headless/ScriptedDialogs.h"
+#include "platform/widgets/qt/QtTimerScheduler.h"
+#include "platform/widgets/qt/QtToolkit.h"
+#include "tests/support/Operator.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempDir.h"
 
@@ -23,18 +25,22 @@ TEST(WindowExchangeLog, ThatIsNoRegularFileIsNamedAfterTheClaimInPanel3) {
     platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", com2.path()}});
     platform::ScriptedDialogs dialogs;
     platform::QtTimerScheduler timers;
+    platform::qt::QtToolkit toolkit(timers);
     app::WindowExchangeLog log;
-    TForm1 form{FormServices{
-        os, log.attach(std::make_unique<platform::SerialDriverBackend>(os), os), dialogs, timers}};
+    TForm1 form{FormServices{os,
+                             log.attach(std::make_unique<platform::SerialDriverBackend>(os), os),
+                             dialogs,
+                             timers,
+                             toolkit,
+                             {}}};
     unsetenv("ZENTROVA_TRACE");
     form.show();
     log.showRefusal(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
-    const QString expected =
-        QString::fromStdString(com2.path() + "; exchange log " + fifo +
-                               ": a FIFO, not a regular file; going on without it");
+    ASSERT_TRUE(TheKit().start(form));
+    const std::string expected = std::string(com2.path() + "; exchange log " + fifo +
+                                             ": a FIFO, not a regular file; going on without it");
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusBar1->panelText(2) == expected; }, 2000))
-        << form.StatusBar1->panelText(2).toStdString();
+        << form.StatusBar1->panelText(2);
     // The window's own exchanges went on all the same.
     EXPECT_NE(com2.received(), std::vector<std::uint8_t>{});
 }

@@ -1,92 +1,109 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
 
 #include "app/Application.h"
+#include "platform/widgets/qt/QtFormPeer.h"
+#include "platform/widgets/qt/QtPeer.h"
+#include "platform/widgets/qt/QtStringGridPeer.h"
 #include "tests/support/FormBench.h"
 
 namespace {
 
+using platform::qt::widgetOf;
+
 struct ControlRow {
     const char* name;
-    QWidget* (*get)(TForm1&);
-    const char* kind;
+    platform::TControl* (*get)(TForm1&);
+    const char* kind;  // of the Qt widget that shows it
     QRect geometry;
     bool visible;
-    QString text;  // caption, text or label; empty when the control has none
+    std::string text;  // caption, text or label; empty when the control has none
 };
 
-#define CONTROL(member) #member, [](TForm1 & f) -> QWidget* { return f.member; }
+#define CONTROL(member) #member, [](TForm1 & f) -> platform::TControl* { return f.member; }
 
 // Every visible control, in creation order.
 const ControlRow controlRows[] = {
-    {CONTROL(Image2), "platform::TImage", {153, 63, 133, 245}, true, ""},
-    {CONTROL(Image3), "platform::TImage", {298, 63, 133, 245}, true, ""},
-    {CONTROL(Bevel3), "platform::TBevel", {312, 8, 113, 49}, true, ""},
-    {CONTROL(SpeedButton2), "platform::TSpeedButton", {240, 336, 105, 22}, true, "Read EEprom"},
-    {CONTROL(SpeedButton4), "platform::TSpeedButton", {152, 360, 81, 22}, true, "Save bin"},
-    {CONTROL(Gauge1), "platform::TGauge", {352, 336, 81, 17}, false, ""},
-    {CONTROL(SpeedButton7), "platform::TSpeedButton", {152, 336, 81, 22}, true, "Load bin"},
-    {CONTROL(SpeedButton8), "platform::TSpeedButton", {240, 360, 105, 22}, true, "Write EEprom"},
-    {CONTROL(SpeedButton9), "platform::TSpeedButton", {160, 32, 113, 22}, true, "Lock"},
-    {CONTROL(Shape1), "platform::TShape", {336, 16, 65, 17}, true, ""},
-    {CONTROL(Label1), "platform::TLabel", {317, 40, 102, 13}, true, "Konekcija neuspesna"},
-    {CONTROL(Image1), "platform::TImage", {336, 16, 65, 17}, true, ""},
-    {CONTROL(Bevel4), "platform::TBevel", {8, 8, 113, 385}, true, ""},
-    {CONTROL(SpeedButton3), "platform::TSpeedButton", {234, 107, 42, 42}, true, ""},
-    {CONTROL(SpeedButton5), "platform::TSpeedButton", {232, 187, 42, 42}, true, ""},
-    {CONTROL(SpeedButton6), "platform::TSpeedButton", {244, 155, 39, 22}, true, ""},
-    {CONTROL(SpeedButton10), "platform::TSpeedButton", {376, 107, 42, 42}, true, ""},
-    {CONTROL(SpeedButton11), "platform::TSpeedButton", {376, 187, 41, 41}, true, ""},
-    {CONTROL(SpeedButton12), "platform::TSpeedButton", {387, 155, 39, 22}, true, ""},
-    {CONTROL(Label4), "platform::TLabel", {152, 8, 57, 13}, true, "Otvoren fajl:"},
-    {CONTROL(Label5), "platform::TLabel", {352, 360, 37, 13}, false, "Status"},
-    {CONTROL(Bevel2), "platform::TBevel", {8, 400, 313, 65}, true, ""},
-    {CONTROL(Shape2), "platform::TShape", {296, 408, 9, 9}, true, ""},
-    {CONTROL(Label2), "platform::TLabel", {216, 408, 68, 13}, true, "Period = 1 sek"},
-    {CONTROL(Label3), "platform::TLabel", {136, 408, 34, 13}, true, "Pattern"},
-    {CONTROL(Label6), "platform::TLabel", {336, 424, 83, 13}, true, "Select Serial port:"},
-    {CONTROL(TrackBar1), "platform::TTrackBar", {169, 93, 45, 145}, true, ""},
+    {CONTROL(Image2), "platform::qt::PaintedHost", {153, 63, 133, 245}, true, ""},
+    {CONTROL(Image3), "platform::qt::PaintedHost", {298, 63, 133, 245}, true, ""},
+    {CONTROL(Bevel3), "platform::qt::PaintedHost", {312, 8, 113, 49}, true, ""},
+    {CONTROL(SpeedButton2), "platform::qt::PaintedHost", {240, 336, 105, 22}, true, "Read EEprom"},
+    {CONTROL(SpeedButton4), "platform::qt::PaintedHost", {152, 360, 81, 22}, true, "Save bin"},
+    {CONTROL(Gauge1), "platform::qt::PaintedHost", {352, 336, 81, 17}, false, ""},
+    {CONTROL(SpeedButton7), "platform::qt::PaintedHost", {152, 336, 81, 22}, true, "Load bin"},
+    {CONTROL(SpeedButton8), "platform::qt::PaintedHost", {240, 360, 105, 22}, true, "Write EEprom"},
+    {CONTROL(SpeedButton9), "platform::qt::PaintedHost", {160, 32, 113, 22}, true, "Lock"},
+    {CONTROL(Shape1), "platform::qt::PaintedHost", {336, 16, 65, 17}, true, ""},
+    {CONTROL(Label1), "platform::qt::PaintedHost", {317, 40, 102, 13}, true, "Konekcija neuspesna"},
+    {CONTROL(Image1), "platform::qt::PaintedHost", {336, 16, 65, 17}, true, ""},
+    {CONTROL(Bevel4), "platform::qt::PaintedHost", {8, 8, 113, 385}, true, ""},
+    {CONTROL(SpeedButton3), "platform::qt::PaintedHost", {234, 107, 42, 42}, true, ""},
+    {CONTROL(SpeedButton5), "platform::qt::PaintedHost", {232, 187, 42, 42}, true, ""},
+    {CONTROL(SpeedButton6), "platform::qt::PaintedHost", {244, 155, 39, 22}, true, ""},
+    {CONTROL(SpeedButton10), "platform::qt::PaintedHost", {376, 107, 42, 42}, true, ""},
+    {CONTROL(SpeedButton11), "platform::qt::PaintedHost", {376, 187, 41, 41}, true, ""},
+    {CONTROL(SpeedButton12), "platform::qt::PaintedHost", {387, 155, 39, 22}, true, ""},
+    {CONTROL(Label4), "platform::qt::PaintedHost", {152, 8, 57, 13}, true, "Otvoren fajl:"},
+    {CONTROL(Label5), "platform::qt::PaintedHost", {352, 360, 37, 13}, false, "Status"},
+    {CONTROL(Bevel2), "platform::qt::PaintedHost", {8, 400, 313, 65}, true, ""},
+    {CONTROL(Shape2), "platform::qt::PaintedHost", {296, 408, 9, 9}, true, ""},
+    {CONTROL(Label2), "platform::qt::PaintedHost", {216, 408, 68, 13}, true, "Period = 1 sek"},
+    {CONTROL(Label3), "platform::qt::PaintedHost", {136, 408, 34, 13}, true, "Pattern"},
+    {CONTROL(Label6), "platform::qt::PaintedHost", {336, 424, 83, 13}, true, "Select Serial port:"},
+    {CONTROL(TrackBar1), "platform::qt::Slider", {169, 93, 45, 145}, true, ""},
     {CONTROL(Button3), "QPushButton", {168, 272, 89, 25}, true, "Send direct M1"},
-    {CONTROL(Edit1), "QLineEdit", {168, 248, 33, 21}, true, "50"},
-    {CONTROL(StatusBar1), "platform::TStatusBar", {0, 472, 442, 19}, true, ""},
-    {CONTROL(StringGrid1), "platform::TStringGrid", {16, 40, 97, 337}, true, ""},
-    {CONTROL(TrackBar2), "platform::TTrackBar", {312, 93, 45, 145}, true, ""},
+    {CONTROL(Edit1), "platform::qt::EditLine", {168, 248, 33, 21}, true, "50"},
+    {CONTROL(StatusBar1), "platform::qt::PaintedHost", {0, 472, 442, 19}, true, ""},
+    {CONTROL(StringGrid1), "platform::qt::GridView", {16, 40, 97, 337}, true, ""},
+    {CONTROL(TrackBar2), "platform::qt::Slider", {312, 93, 45, 145}, true, ""},
     {CONTROL(StaticText1), "QLabel", {16, 12, 86, 17}, true, "EEPROM Paterni"},
-    {CONTROL(Edit2), "QLineEdit", {312, 248, 33, 21}, true, "50"},
+    {CONTROL(Edit2), "platform::qt::EditLine", {312, 248, 33, 21}, true, "50"},
     {CONTROL(Button1), "QPushButton", {312, 272, 89, 25}, true, "Send direct M2"},
     {CONTROL(StaticText2), "QLabel", {16, 408, 87, 17}, true, "Automatic pattern"},
-    {CONTROL(TrackBar3), "platform::TTrackBar", {128, 424, 185, 33}, true, ""},
-    {CONTROL(CheckBox1), "platform::TCheckBox", {32, 424, 65, 17}, true, "Enable"},
-    {CONTROL(ComboBox1), "platform::TComboBox", {337, 443, 97, 21}, true, "COM2"},
+    {CONTROL(TrackBar3), "platform::qt::Slider", {128, 424, 185, 33}, true, ""},
+    {CONTROL(CheckBox1), "QCheckBox", {32, 424, 65, 17}, true, "Enable"},
+    {CONTROL(ComboBox1), "QComboBox", {337, 443, 97, 21}, true, "COM2"},
 };
 
 #undef CONTROL
 
-QString textOf(QWidget* widget) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text();
+std::string textOf(const platform::TControl* control) {
+    if (auto* c = dynamic_cast<const platform::TLabel*>(control)) {
+        return c->caption();
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text();
+    if (auto* c = dynamic_cast<const platform::TStaticText*>(control)) {
+        return c->caption();
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        return edit->text();
+    if (auto* c = dynamic_cast<const platform::TSpeedButton*>(control)) {
+        return c->caption();
     }
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        return combo->currentText();
+    if (auto* c = dynamic_cast<const platform::TButton*>(control)) {
+        return c->caption();
+    }
+    if (auto* c = dynamic_cast<const platform::TCheckBox*>(control)) {
+        return c->caption();
+    }
+    if (auto* c = dynamic_cast<const platform::TEdit*>(control)) {
+        return c->text();
+    }
+    if (auto* c = dynamic_cast<const platform::TComboBox*>(control)) {
+        return c->text();
     }
     return {};
+}
+
+QWidget* windowOf(TForm1& form) {
+    return static_cast<platform::qt::QtFormPeer&>(form.peer()).window();
 }
 
 class WindowLayout : public ::testing::Test {
 protected:
     void SetUp() override {
+        bench.pictures = app::DrawFormPictures();
         bench.make();
         bench.form->show();
     }
@@ -98,11 +115,13 @@ TEST_F(WindowLayout, EveryControlHasItsKindPlaceSizeAndTextInCreationOrder) {
     QWidget* previous = nullptr;
     for (const ControlRow& row : controlRows) {
         SCOPED_TRACE(row.name);
-        QWidget* widget = row.get(form);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget(), &form);
+        platform::TControl* control = row.get(form);
+        ASSERT_NE(control, nullptr);
+        QWidget* widget = widgetOf(*control);
+        EXPECT_EQ(widget->parentWidget(), windowOf(form));
         EXPECT_STREQ(widget->metaObject()->className(), row.kind);
-        if (qobject_cast<QLabel*>(widget) != nullptr) {
+        if (dynamic_cast<platform::TLabel*>(control) != nullptr ||
+            dynamic_cast<platform::TStaticText*>(control) != nullptr) {
             // Labels may run wider where the designed font is missing.
             EXPECT_EQ(widget->pos(), row.geometry.topLeft());
             EXPECT_EQ(widget->height(), row.geometry.height());
@@ -112,9 +131,10 @@ TEST_F(WindowLayout, EveryControlHasItsKindPlaceSizeAndTextInCreationOrder) {
         }
         EXPECT_EQ(widget->isVisible(), row.visible);
         EXPECT_TRUE(widget->isEnabled());
-        EXPECT_EQ(textOf(widget), row.text);
+        EXPECT_EQ(control->isVisible(), row.visible);
+        EXPECT_EQ(textOf(control), row.text);
         if (previous != nullptr) {
-            const auto& children = form.children();
+            const auto& children = windowOf(form)->children();
             EXPECT_LT(children.indexOf(previous), children.indexOf(widget));
         }
         previous = widget;
@@ -122,7 +142,7 @@ TEST_F(WindowLayout, EveryControlHasItsKindPlaceSizeAndTextInCreationOrder) {
 }
 
 TEST_F(WindowLayout, WindowIsFixedWithItsCaptionAndButtons) {
-    TForm1& form = *bench.form;
+    QWidget& form = *windowOf(*bench.form);
     EXPECT_EQ(form.windowTitle(), "Zentrova v2.5beta1 - Serial Communication");
     EXPECT_EQ(form.size(), QSize(442, 491));
     EXPECT_EQ(form.minimumSize(), QSize(442, 491));
@@ -138,46 +158,50 @@ TEST_F(WindowLayout, WindowIsFixedWithItsCaptionAndButtons) {
 
 TEST_F(WindowLayout, ControlSettingsStartAsDesigned) {
     TForm1& form = *bench.form;
-    for (platform::TTrackBar* slider : {form.TrackBar1, form.TrackBar2}) {
+    for (platform::TTrackBar* trackBar : {form.TrackBar1, form.TrackBar2}) {
+        auto* slider = static_cast<QSlider*>(widgetOf(*trackBar));
         EXPECT_EQ(slider->orientation(), Qt::Vertical);
-        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(trackBar->minimum(), 0);
         EXPECT_EQ(slider->maximum(), 99);
-        EXPECT_EQ(slider->position(), 50);
+        EXPECT_EQ(trackBar->position(), 50);
+        EXPECT_EQ(slider->value(), 50);
         EXPECT_EQ(slider->pageStep(), 2);
         EXPECT_TRUE(slider->invertedAppearance());  // top is 0
         EXPECT_EQ(slider->tickPosition(), QSlider::TicksBothSides);
         EXPECT_EQ(slider->tickInterval(), 5);
     }
-    EXPECT_EQ(form.TrackBar3->orientation(), Qt::Horizontal);
-    EXPECT_EQ(form.TrackBar3->minimum(), 1);
-    EXPECT_EQ(form.TrackBar3->maximum(), 60);
+    auto* period = static_cast<QSlider*>(widgetOf(*form.TrackBar3));
+    EXPECT_EQ(period->orientation(), Qt::Horizontal);
+    EXPECT_EQ(period->minimum(), 1);
+    EXPECT_EQ(period->maximum(), 60);
     EXPECT_EQ(form.TrackBar3->position(), 1);
-    EXPECT_EQ(form.TrackBar3->tickPosition(), QSlider::TicksAbove);
-    EXPECT_EQ(form.TrackBar3->tickInterval(), 2);
+    EXPECT_EQ(period->tickPosition(), QSlider::TicksAbove);
+    EXPECT_EQ(period->tickInterval(), 2);
 
-    EXPECT_EQ(form.Edit1->maxLength(), 3);
-    EXPECT_TRUE(form.Edit1->font().bold());
-    EXPECT_TRUE(form.Edit2->font().bold());
-    EXPECT_EQ(form.Edit2->maxLength(), 32767);
+    EXPECT_EQ(static_cast<QLineEdit*>(widgetOf(*form.Edit1))->maxLength(), 3);
+    EXPECT_TRUE(widgetOf(*form.Edit1)->font().bold());
+    EXPECT_TRUE(widgetOf(*form.Edit2)->font().bold());
+    EXPECT_EQ(static_cast<QLineEdit*>(widgetOf(*form.Edit2))->maxLength(), 32767);
     EXPECT_FALSE(form.CheckBox1->isChecked());
-    EXPECT_TRUE(form.ComboBox1->isEditable());
-    EXPECT_EQ(form.ComboBox1->count(), 0);
-    EXPECT_EQ(form.ComboBox1->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+    auto* combo = static_cast<QComboBox*>(widgetOf(*form.ComboBox1));
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_FALSE(form.Timer1->enabled());
     EXPECT_EQ(form.Timer1->interval(), 1000);
 
-    EXPECT_EQ(form.Shape1->kind(), platform::TShape::Kind::Rectangle);
+    EXPECT_EQ(form.Shape1->shape(), platform::TShape::Kind::Rectangle);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clWhite);
     EXPECT_EQ(form.Shape1->penColor(), platform::clBlack);
-    EXPECT_EQ(form.Shape2->kind(), platform::TShape::Kind::Circle);
+    EXPECT_EQ(form.Shape2->shape(), platform::TShape::Kind::Circle);
     EXPECT_EQ(form.Shape2->brushColor(), platform::clWhite);
 
     EXPECT_EQ(form.Gauge1->minValue(), 0);
     EXPECT_EQ(form.Gauge1->maxValue(), 127);
     EXPECT_EQ(form.Gauge1->progress(), 0);
     EXPECT_EQ(form.Gauge1->foreColor(), 0x00A00000u);
-    EXPECT_TRUE(form.Label5->font().bold());
-    EXPECT_EQ(form.Label5->palette().color(QPalette::WindowText), QColor(0x00, 0x40, 0x80));
+    EXPECT_TRUE(form.Label5->font().bold);
+    EXPECT_EQ(form.Label5->font().color, 0x00804000u);
 
     EXPECT_EQ(form.StatusBar1->panelCount(), 3);
     EXPECT_EQ(form.StatusBar1->panelWidth(0), 220);
@@ -195,8 +219,9 @@ TEST_F(WindowLayout, ControlSettingsStartAsDesigned) {
     EXPECT_EQ(grid.fixedColor(), platform::clSilver);
     EXPECT_EQ(grid.cellColor(), platform::clWhite);
     EXPECT_EQ(grid.textColor(), 0x00404080u);
-    EXPECT_TRUE(grid.font().bold());
-    EXPECT_EQ(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(grid.font().bold);
+    EXPECT_EQ(static_cast<QAbstractScrollArea*>(widgetOf(grid))->horizontalScrollBarPolicy(),
+              Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(grid.currentCol(), 1);
     EXPECT_EQ(grid.currentRow(), 0);
     EXPECT_EQ(grid.cell(1, 0), "");
@@ -211,20 +236,20 @@ TEST_F(WindowLayout, ControlSettingsStartAsDesigned) {
 
 TEST_F(WindowLayout, HintsCursorsAndGlyphs) {
     TForm1& form = *bench.form;
-    EXPECT_EQ(form.SpeedButton9->toolTip(),
+    EXPECT_EQ(widgetOf(*form.SpeedButton9)->toolTip(),
               "Zakljucaj tastaturu na Laseru (komanda samo sa PC-ja) ");
-    EXPECT_EQ(form.Image1->toolTip(), "Osvezi komunikaciju");
+    EXPECT_EQ(widgetOf(*form.Image1)->toolTip(), "Osvezi komunikaciju");
     EXPECT_EQ(form.Bevel3->hint(), "Klikni me za Refresh komunikacije");
-    EXPECT_EQ(form.Bevel3->toolTip(), "");
+    EXPECT_EQ(widgetOf(*form.Bevel3)->toolTip(), "");
     EXPECT_TRUE(form.Label4->showHint());
     EXPECT_EQ(form.Label4->hint(), "");
     EXPECT_TRUE(form.SpeedButton9->isFlat());
-    EXPECT_TRUE(form.SpeedButton9->font().bold());
-    EXPECT_EQ(form.SpeedButton9->palette().color(QPalette::ButtonText), QColor(0, 0, 0xFF));
+    EXPECT_TRUE(form.SpeedButton9->font().bold);
+    EXPECT_EQ(form.SpeedButton9->font().color, platform::clBlue);
 
     for (platform::TSpeedButton* button :
          {form.SpeedButton2, form.SpeedButton4, form.SpeedButton7, form.SpeedButton8}) {
-        EXPECT_TRUE(button->hasGlyph()) << button->text().toStdString();
+        EXPECT_TRUE(button->hasGlyph()) << button->caption();
         EXPECT_FALSE(button->isFlat());
     }
     for (platform::TSpeedButton* area :
@@ -232,23 +257,26 @@ TEST_F(WindowLayout, HintsCursorsAndGlyphs) {
           form.SpeedButton11, form.SpeedButton12}) {
         EXPECT_TRUE(area->isFlat());
         EXPECT_FALSE(area->hasGlyph());
-        EXPECT_EQ(area->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(widgetOf(*area)->cursor().shape(), Qt::PointingHandCursor);
     }
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{form.SpeedButton2, form.SpeedButton4, form.SpeedButton7,
-                                         form.SpeedButton8, form.SpeedButton9, form.Image1}) {
-        EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
+    for (platform::TControl* control : std::initializer_list<platform::TControl*>{
+             form.SpeedButton2, form.SpeedButton4, form.SpeedButton7, form.SpeedButton8,
+             form.SpeedButton9, form.Image1}) {
+        EXPECT_EQ(widgetOf(*control)->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_FALSE(form.Image2->picture().isNull());
-    EXPECT_FALSE(form.Image3->picture().isNull());
-    EXPECT_TRUE(form.Image1->picture().isNull());
+    EXPECT_FALSE(form.Image2->picture().empty());
+    EXPECT_FALSE(form.Image3->picture().empty());
+    EXPECT_TRUE(form.Image1->picture().empty());
 }
 
 TEST_F(WindowLayout, FocusMovesThroughTheTabOrder) {
     TForm1& form = *bench.form;
-    const std::vector<QWidget*> order = {
-        form.TrackBar1, form.Button3, form.Edit1,     form.StringGrid1, form.TrackBar2,
-        form.Edit2,     form.Button1, form.TrackBar3, form.CheckBox1,   form.ComboBox1};
+    std::vector<QWidget*> order;
+    for (platform::TControl* control : std::initializer_list<platform::TControl*>{
+             form.TrackBar1, form.Button3, form.Edit1, form.StringGrid1, form.TrackBar2, form.Edit2,
+             form.Button1, form.TrackBar3, form.CheckBox1, form.ComboBox1}) {
+        order.push_back(widgetOf(*control));
+    }
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget* next = order[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus || !(next->focusPolicy() & Qt::TabFocus)) {
@@ -256,10 +284,10 @@ TEST_F(WindowLayout, FocusMovesThroughTheTabOrder) {
         }
         EXPECT_EQ(next, order[i + 1]) << i;
     }
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{form.SpeedButton2, form.SpeedButton9, form.SpeedButton3,
-                                         form.StatusBar1, form.StaticText1, form.StaticText2}) {
-        EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus);
+    for (platform::TControl* control : std::initializer_list<platform::TControl*>{
+             form.SpeedButton2, form.SpeedButton9, form.SpeedButton3, form.StatusBar1,
+             form.StaticText1, form.StaticText2}) {
+        EXPECT_FALSE(widgetOf(*control)->focusPolicy() & Qt::TabFocus);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QPixmap>
 #include <algorithm>
 #include <filesystem>
 
@@ -15,7 +14,7 @@ namespace {
 
 struct DrawnBitmap {
     std::string file;
-    QPixmap picture;
+    platform::TBitmap picture;
 };
 
 std::vector<DrawnBitmap> drawnBitmaps() {
@@ -64,11 +63,11 @@ TEST(ResourcePictures, EveryBitmapReadsBackAsTheWindowDrawsIt) {
         const std::vector<std::uint8_t> bytes = written.bytes(drawn.file);
         const std::optional<platform::TBitmap> read = pictures::ReadBitmapFile(bytes);
         ASSERT_TRUE(read.has_value()) << drawn.file;
-        EXPECT_EQ(read->ratio, drawn.picture.devicePixelRatio()) << drawn.file;
-        EXPECT_TRUE(SamePixels(drawn.picture.toImage(), ImageOf(*read))) << drawn.file;
+        EXPECT_EQ(read->ratio, drawn.picture.ratio) << drawn.file;
+        EXPECT_TRUE(SamePixels(ImageOf(drawn.picture), ImageOf(*read))) << drawn.file;
         // A reader that is not ours takes the header and the alpha the same way.
         const QImage qtRead = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP");
-        EXPECT_TRUE(SamePixels(drawn.picture.toImage(), qtRead)) << drawn.file << " read by Qt";
+        EXPECT_TRUE(SamePixels(ImageOf(drawn.picture), qtRead)) << drawn.file << " read by Qt";
     }
 }
 
@@ -102,7 +101,7 @@ TEST(ResourcePictures, EachIconHoldsTheIconAsDrawnAtEverySize) {
                         bytes, at + 40 + static_cast<std::size_t>(((size - 1 - y) * size + x) * 4));
                 }
             }
-            const QImage drawn = app::IconPixmap(size, demo).toImage();
+            const QImage drawn = ImageOf(app::IconPixmap(size, demo));
             EXPECT_TRUE(SamePixels(drawn, ImageOf(read))) << file << " " << size;
         }
 
@@ -113,7 +112,7 @@ TEST(ResourcePictures, EachIconHoldsTheIconAsDrawnAtEverySize) {
         ASSERT_EQ(reader.imageCount(), 5) << file << " read by Qt";
         for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(reader.jumpToImage(i)) << file;
-            EXPECT_TRUE(SamePixels(app::IconPixmap(kIconSizes[i], demo).toImage(), reader.read()))
+            EXPECT_TRUE(SamePixels(ImageOf(app::IconPixmap(kIconSizes[i], demo)), reader.read()))
                 << file << " " << kIconSizes[i] << " read by Qt";
         }
     }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QRegion>
+#include <QWidget>
 
+#include "app/Pictures.h"
 #include "pictures/BitmapFile.h"
+#include "platform/widgets/qt/QtFormPeer.h"
+#include "platform/widgets/qt/QtPeer.h"
 #include "tests/pictures/WrittenPictures.h"
 #include "tests/support/FormBench.h"
 
@@ -15,23 +19,25 @@ TEST(WindowPicture, TheWrittenMotorPanelsAreThePanelsTheWindowShows) {
     const WrittenPictures written;
     ASSERT_EQ(written.run.exitCode, 0) << written.run.err;
     FormBench bench;
+    bench.pictures = app::DrawFormPictures();
     TForm1& form = bench.start();
-    ASSERT_EQ(form.devicePixelRatio(), 1.0);
+    QWidget* window = static_cast<platform::qt::QtFormPeer&>(form.peer()).window();
+    ASSERT_EQ(window->devicePixelRatio(), 1.0);
 
     const std::pair<platform::TImage * TForm1::*, const char*> panels[] = {
         {&TForm1::Image2, "motor-panel-1-1x.bmp"},
         {&TForm1::Image3, "motor-panel-2-1x.bmp"},
     };
     for (const auto& [member, file] : panels) {
-        const QWidget* image = form.*member;
+        const QWidget* image = platform::qt::widgetOf(*(form.*member));
         const QRect area = image->geometry();
         QRegion covered;
-        for (const QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control != image && control->isVisibleTo(&form)) {
+        for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control != image && control->isVisibleTo(window)) {
                 covered += control->geometry().intersected(area).translated(-area.topLeft());
             }
         }
-        const QImage shown = form.grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = window->grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
         const std::optional<platform::TBitmap> read = pictures::ReadBitmapFile(written.bytes(file));
         ASSERT_TRUE(read.has_value()) << file;
         ASSERT_EQ(QSize(read->width, read->height), shown.size()) << file;

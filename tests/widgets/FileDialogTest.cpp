@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/qt/QtDialogs.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -112,7 +112,7 @@ TEST(FileDialog, TheRealDialogCompletesNamesAndKeepsItsFilter) {
     // A dialog that was never confirmed opens in the current folder.
     const CurrentFolder current(folder);
     platform::QtDialogs dialogs;
-    platform::TFileDialog open{"Binarni fajlovi|*.bin|All files|*.*", "*.bin", QString(), 1};
+    platform::TFileDialog open{"Binarni fajlovi|*.bin|All files|*.*", "*.bin", std::string(), 1};
     platform::TFileDialog save = open;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -125,7 +125,7 @@ TEST(FileDialog, TheRealDialogCompletesNamesAndKeepsItsFilter) {
         EXPECT_TRUE(seen.active);
         EXPECT_EQ(seen.filters.join("|").toStdString(), "Binarni fajlovi|All files");
         EXPECT_EQ(seen.filter.toStdString(), step.filterShown.toStdString());
-        EXPECT_EQ(dialog.fileName.toStdString(), (folder + "/" + step.fileName).toStdString());
+        EXPECT_EQ(dialog.fileName, (folder + "/" + step.fileName).toStdString());
         EXPECT_EQ(dialog.filterIndex, step.filterIndex);
     }
 }

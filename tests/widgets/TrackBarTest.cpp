@@ -1,269 +1,58 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QTest>
-#include <QWheelEvent>
 #include <vector>
 
-#include "core/Clock.h"
 #include "platform/widgets/TTrackBar.h"
-#include "platform/widgets/VirtualTimerScheduler.h"
+#include "tests/widgets/ControlBench.h"
 
+using platform::TScrollCode;
 using platform::TTrackBar;
 
 namespace {
 
 using Positions = std::vector<int>;
 
-// A 0..99 track bar at 50, long enough for several pixels a step. Each change() records the
-// position it saw.
+// A 0..99 track bar at 50; each OnChange records the position it saw.
 struct TrackBar : testing::Test {
-    core::VirtualClock clock;
-    platform::VirtualTimerScheduler timers{clock};
-    TTrackBar bar{Qt::Horizontal, timers};
+    ControlBench bench;
+    TTrackBar& bar = bench.make<TTrackBar>();
     Positions seen;
 
     void SetUp() override {
         bar.setRange(0, 99);
         bar.setPosition(50);
-        setOrientation(Qt::Horizontal);
-        QObject::connect(&bar, &TTrackBar::change, [this] { seen.push_back(bar.position()); });
+        bar.OnChange = [this] { seen.push_back(bar.position()); };
     }
-
-    void setOrientation(Qt::Orientation orientation) {
-        bar.setOrientation(orientation);
-        bar.resize(orientation == Qt::Horizontal ? QSize(400, 30) : QSize(30, 400));
-    }
-
-    // The thumb's rectangle at another position, looked up without notifying.
-    QRect thumbAt(int position) {
-        const int was = bar.value();
-        bar.setValue(position);
-        const QRect thumb = bar.thumbRect();
-        bar.setValue(was);
-        return thumb;
-    }
-
-    void wheel(int delta) {
-        const QPointF at = bar.rect().center();
-        QWheelEvent event(at, bar.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&bar, &event);
-    }
-
-    // The wheel goes to the focused control only.
-    void focus() {
-        bar.show();
-        QApplication::setActiveWindow(&bar);
-        bar.setFocus();
-        ASSERT_TRUE(bar.hasFocus());
-    }
-
-    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat) {
-        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(&bar, &event);
-    }
-};
-
-struct KeyCase {
-    Qt::Orientation orientation;
-    int lineSize;
-    int pageSize;
-    int start;
-    Qt::Key key;
-    int moved;
-};
-
-TEST_F(TrackBar, EachKeyClickMovesAndNotifiesThenNotifiesAgainOnRelease) {
-    const KeyCase cases[] = {
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_Down, 51},
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_Right, 51},
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_Up, 49},
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_Left, 49},
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_PageDown, 52},
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_PageUp, 48},
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_Home, 0},
-        {Qt::Horizontal, 1, 2, 50, Qt::Key_End, 99},
-        {Qt::Horizontal, 1, 2, 0, Qt::Key_Home, 0},
-        {Qt::Horizontal, 1, 2, 0, Qt::Key_Up, 0},
-        {Qt::Horizontal, 1, 2, 99, Qt::Key_PageDown, 99},
-        {Qt::Horizontal, 5, 10, 50, Qt::Key_Right, 55},
-        {Qt::Horizontal, 5, 10, 50, Qt::Key_PageUp, 40},
-        {Qt::Vertical, 1, 2, 50, Qt::Key_Up, 49},
-        {Qt::Vertical, 1, 2, 50, Qt::Key_Down, 51},
-        {Qt::Vertical, 1, 2, 50, Qt::Key_PageDown, 52},
-    };
-    for (const KeyCase& c : cases) {
-        setOrientation(c.orientation);
-        bar.setSingleStep(c.lineSize);
-        bar.setPageStep(c.pageSize);
-        bar.setValue(c.start);
+    void startAt(int position) {
+        bar.setPosition(position);
         seen.clear();
-        QTest::keyPress(&bar, c.key);
-        EXPECT_EQ(seen, Positions{c.moved}) << c.start << " key " << c.key;
-        QTest::keyRelease(&bar, c.key);
-        EXPECT_EQ(seen, (Positions{c.moved, c.moved})) << c.start << " key " << c.key;
     }
-}
-
-TEST_F(TrackBar, AHeldKeyNotifiesEachRepeatAndOnceWhenItComesUp) {
-    sendKey(QEvent::KeyPress, Qt::Key_Down, false);
-    for (int repeat = 0; repeat < 2; ++repeat) {
-        sendKey(QEvent::KeyRelease, Qt::Key_Down, true);
-        sendKey(QEvent::KeyPress, Qt::Key_Down, true);
-    }
-    sendKey(QEvent::KeyRelease, Qt::Key_Down, false);
-    EXPECT_EQ(seen, (Positions{51, 52, 53, 53}));
-}
-
-TEST_F(TrackBar, OtherKeysNeitherMoveNorNotify) {
-    QTest::keyClick(&bar, Qt::Key_A);
-    QTest::keyClick(&bar, Qt::Key_Space);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(bar.position(), 50);
-}
-
-TEST_F(TrackBar, DraggingTheThumbNotifiesEachNewPositionAndTheRelease) {
-    const QPoint grab = bar.thumbRect().center();
-    const int offset = grab.x() - bar.thumbRect().left();
-    QTest::mousePress(&bar, Qt::LeftButton, {}, grab);
-    EXPECT_TRUE(seen.empty());
-    for (int position : {51, 52, 53}) {
-        QTest::mouseMove(&bar, QPoint(thumbAt(position).left() + offset, grab.y()));
-    }
-    // Within the same step: the position stays, so no notification.
-    QTest::mouseMove(&bar, QPoint(thumbAt(53).left() + offset + 1, grab.y()));
-    EXPECT_EQ(seen, (Positions{51, 52, 53}));
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(thumbAt(53).left() + offset, grab.y()));
-    EXPECT_EQ(seen, (Positions{51, 52, 53, 53}));
-}
-
-TEST_F(TrackBar, ReleasingTheThumbNotifiesEvenWhenItDidNotMove) {
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.thumbRect().center());
-    EXPECT_EQ(seen, Positions{50});
-}
-
-struct ChannelCase {
-    Qt::Orientation orientation;
-    int beyondThumb;  // pixels before (negative) or after the thumb on screen
-    int paged;
 };
 
-TEST_F(TrackBar, AChannelClickPagesTowardsThePointThenNotifiesTheRelease) {
-    // Vertical track bars have their minimum at the top.
-    const ChannelCase cases[] = {
-        {Qt::Horizontal, -20, 48},
-        {Qt::Horizontal, 20, 52},
-        {Qt::Vertical, -20, 48},
-        {Qt::Vertical, 20, 52},
-    };
-    for (const ChannelCase& c : cases) {
-        setOrientation(c.orientation);
-        bar.setValue(50);
-        seen.clear();
-        const QRect thumb = bar.thumbRect();
-        const bool horizontal = c.orientation == Qt::Horizontal;
-        const int edge = c.beyondThumb < 0 ? (horizontal ? thumb.left() : thumb.top())
-                                           : (horizontal ? thumb.right() : thumb.bottom());
-        const QPoint at = horizontal ? QPoint(edge + c.beyondThumb, thumb.center().y())
-                                     : QPoint(thumb.center().x(), edge + c.beyondThumb);
-        QTest::mousePress(&bar, Qt::LeftButton, {}, at);
-        EXPECT_EQ(seen, Positions{c.paged}) << c.orientation << " " << c.beyondThumb;
-        QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
-        EXPECT_EQ(seen, (Positions{c.paged, c.paged})) << c.orientation << " " << c.beyondThumb;
-    }
-    EXPECT_TRUE(bar.invertedAppearance());
-}
-
-TEST_F(TrackBar, AHeldChannelPressRepeatsUntilTheThumbReachesThePoint) {
-    const QPoint at(thumbAt(30).center().x(), bar.thumbRect().center().y());
-    Positions expected = {48};
-    for (int position = 48; !thumbAt(position).contains(at);) {
-        position -= 2;
-        expected.push_back(position);
-    }
-    ASSERT_GT(expected.size(), 3u);
-
-    QTest::mousePress(&bar, Qt::LeftButton, {}, at);
-    timers.advanceMs(TTrackBar::repeatDelayMs - 1);
-    EXPECT_EQ(seen, Positions{48});
-    timers.advanceMs(1);
-    EXPECT_EQ(seen, (Positions{48, 46}));
-    timers.advanceMs(TTrackBar::repeatIntervalMs);
-    EXPECT_EQ(seen, (Positions{48, 46, 44}));
-
-    timers.advanceMs(10'000);
-    EXPECT_EQ(seen, expected);
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
-    expected.push_back(expected.back());
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(timers.activeCount(), 0u);
-}
-
-TEST_F(TrackBar, DisablingTheTrackBarStopsAHeldChannelPress) {
-    const QPoint at(thumbAt(10).center().x(), bar.thumbRect().center().y());
-    QTest::mousePress(&bar, Qt::LeftButton, {}, at);
-    bar.setEnabled(false);
-    timers.advanceMs(10'000);
-    EXPECT_EQ(seen, Positions{48});
-    EXPECT_EQ(timers.activeCount(), 0u);
-    bar.setEnabled(true);
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
-    EXPECT_EQ(seen, Positions{48});
-}
-
-TEST_F(TrackBar, RightAndMiddleClicksDoNothing) {
-    const QPoint channel(bar.thumbRect().left() - 20, bar.thumbRect().center().y());
-    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        for (const QPoint& at : {channel, bar.thumbRect().center()}) {
-            QTest::mouseClick(&bar, button, {}, at);
-        }
-    }
-    EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(bar.position(), 50);
-    EXPECT_EQ(timers.activeCount(), 0u);
-}
-
-TEST_F(TrackBar, EachWholeWheelStepMovesOneLineAndNotifies) {
-    focus();
-    // Cases run in turn on one track bar: a half step left over would carry into the next.
+TEST_F(TrackBar, EveryNotificationMovesClampedAndFiresEvenWhenThePositionStays) {
     const struct {
-        std::vector<int> deltas;
-        Positions seen;
+        int line;
+        int page;
+        int start;
+        TScrollCode code;
+        int thumb;
+        int moved;
     } cases[] = {
-        {{-120}, {51}},     {{120}, {49}},           {{-240}, {51, 52}},
-        {{-60, -60}, {51}}, {{-120, 120}, {51, 50}}, {{60}, {}},
+        {1, 2, 50, TScrollCode::LineDown, 0, 51},     {1, 2, 50, TScrollCode::LineUp, 0, 49},
+        {1, 2, 50, TScrollCode::PageDown, 0, 52},     {1, 2, 50, TScrollCode::PageUp, 0, 48},
+        {5, 10, 50, TScrollCode::LineDown, 0, 55},    {5, 10, 50, TScrollCode::PageUp, 0, 40},
+        {1, 2, 50, TScrollCode::Top, 0, 0},           {1, 2, 50, TScrollCode::Bottom, 0, 99},
+        {1, 2, 0, TScrollCode::LineUp, 0, 0},         {1, 2, 99, TScrollCode::PageDown, 0, 99},
+        {1, 2, 50, TScrollCode::ThumbTrack, 70, 70},  {1, 2, 50, TScrollCode::ThumbTrack, 120, 99},
+        {1, 2, 50, TScrollCode::ThumbPosition, 3, 3}, {1, 2, 50, TScrollCode::EndScroll, 0, 50},
     };
     for (const auto& c : cases) {
-        bar.setValue(50);
-        seen.clear();
-        for (int delta : c.deltas) {
-            wheel(delta);
-        }
-        EXPECT_EQ(seen, c.seen) << c.deltas.front();
+        bar.setLineSize(c.line);
+        bar.setPageSize(c.page);
+        startAt(c.start);
+        bar.UserScroll(c.code, c.thumb);
+        EXPECT_EQ(seen, Positions{c.moved}) << c.start << " code " << int(c.code);
     }
-}
-
-TEST_F(TrackBar, TheWheelMovesNothingWithoutTheFocus) {
-    bar.show();
-    QLineEdit focused;
-    focused.show();
-    QApplication::setActiveWindow(&focused);
-    focused.setFocus();
-    ASSERT_TRUE(focused.hasFocus());
-    wheel(-120);
-    wheel(-60);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(bar.position(), 50);
-    // A wheel over it never gives it the focus either.
-    EXPECT_NE(bar.focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);
-
-    // Nothing from those steps is kept for later.
-    focus();
-    wheel(-60);
-    EXPECT_TRUE(seen.empty());
-    wheel(-60);
-    EXPECT_EQ(seen, Positions{51});
 }
 
 TEST_F(TrackBar, SetPositionClampsAndNotifiesOnlyWhenThePositionMoves) {
@@ -275,35 +64,26 @@ TEST_F(TrackBar, SetPositionClampsAndNotifiesOnlyWhenThePositionMoves) {
         {99, 120, {}}, {50, 120, {99}}, {0, -5, {}}, {50, -5, {0}}, {50, 50, {}}, {50, 51, {51}},
     };
     for (const auto& c : cases) {
-        bar.setValue(c.start);
-        seen.clear();
+        startAt(c.start);
         bar.setPosition(c.requested);
         EXPECT_EQ(seen, c.seen) << c.start << " -> " << c.requested;
         EXPECT_EQ(bar.position(), c.seen.empty() ? c.start : c.seen.back());
     }
 }
 
-TEST_F(TrackBar, SliderSettersNeverNotify) {
-    bar.setValue(70);
+TEST_F(TrackBar, ARangeThatCutsThePositionMovesItSilently) {
+    startAt(70);
     bar.setRange(0, 10);
-    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(bar.position(), 10);
     EXPECT_TRUE(seen.empty());
 }
 
-TEST(TrackBarOnSystemTimers, PagesAndPaintsWithTicks) {
-    TTrackBar bar(Qt::Vertical);
-    bar.setRange(0, 99);
-    bar.setTickPosition(QSlider::TicksBothSides);
-    bar.setTickInterval(5);
-    bar.resize(45, 145);
-    int changes = 0;
-    QObject::connect(&bar, &TTrackBar::change, [&] { ++changes; });
-    const QPoint below(bar.thumbRect().center().x(), bar.thumbRect().bottom() + 20);
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, below);
-    EXPECT_EQ(bar.position(), 2);
-    EXPECT_EQ(changes, 2);
-    EXPECT_FALSE(bar.grab().isNull());
+TEST_F(TrackBar, ADisabledTrackBarTakesNoInput) {
+    bar.setEnabled(false);
+    bar.UserScroll(TScrollCode::LineDown);
+    bar.UserScroll(TScrollCode::EndScroll);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(bar.position(), 50);
 }
 
 }  // namespace

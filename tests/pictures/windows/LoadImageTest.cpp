@@ -46,8 +46,14 @@ std::vector<QPoint> telling(const QImage& image) {
     return points;
 }
 
-QImage straight(const QPixmap& picture) {
-    return picture.toImage().convertToFormat(QImage::Format_ARGB32);
+QImage straight(const platform::TBitmap& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            image.setPixel(x, y, picture.pixel(x, y));
+        }
+    }
+    return image;
 }
 
 struct LoadImage : ::testing::Test {
