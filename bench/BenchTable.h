@@ -8,6 +8,9 @@
 
 namespace bench {
 
+// One run can be lucky: each exchange is timed in this many runs, to show the spread.
+inline constexpr int SpreadRuns = 5;
+
 // One row of the table: a measured median beside what it should be.
 struct Row {
     std::string operation;

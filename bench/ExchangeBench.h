@@ -7,9 +7,6 @@
 
 namespace bench {
 
-// One run can be lucky: each exchange is timed in this many runs, to show the spread.
-inline constexpr int SpreadRuns = 5;
-
 // Probe, M1 frame, EEPROM read and write with verification over `wire`, whose UART is already
 // programmed; the probe and the frame are timed as the median of `probes` calls per run. Returns
 // how many of them failed (unanswered probes, unverified writes).

@@ -118,10 +118,14 @@ void timeWindow(Table& table, int playbackSeconds) {
 
     // A key press on the slider is one notification; its handler returns after the frame's
     // closing pause, so the figure covers all of the 15 ms of nominal pauses.
-    table.time("slider notification", "simulated", 15.0, 50, [&, i = 0]() mutable {
-        QKeyEvent press(QEvent::KeyPress, i++ % 2 == 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(platform::qt::widgetOf(*form.TrackBar1), &press);
-    });
+    table.time(
+        "slider notification", "simulated", 15.0, SpreadRuns,
+        [&, i = 0]() mutable {
+            QKeyEvent press(QEvent::KeyPress, i++ % 2 == 0 ? Qt::Key_Down : Qt::Key_Up,
+                            Qt::NoModifier);
+            QApplication::sendEvent(platform::qt::widgetOf(*form.TrackBar1), &press);
+        },
+        50);
 
     QTest::mouseClick(platform::qt::widgetOf(*form.CheckBox1), Qt::LeftButton);
     const double cpuBefore = cpuSeconds();

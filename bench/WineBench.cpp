@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "bench/ExchangeBench.h"
 #include "sim/PtyUnit.h"
 
 namespace bench {

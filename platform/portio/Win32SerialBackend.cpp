@@ -19,12 +19,10 @@ void readWithoutWaiting(HANDLE handle) {
     SetCommTimeouts(handle, &timeouts);
 }
 
-// Every read returns at once with what the driver holds; with nothing there, at the first byte
-// or after `ms`.
+// Every read returns once it has all it asked for, or after `ms`. Wine's driver keeps the
+// documented "first byte" form of time-outs waiting to the end.
 bool readWaitingUpTo(HANDLE handle, DWORD ms) {
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
     timeouts.ReadTotalTimeoutConstant = ms;
     return SetCommTimeouts(handle, &timeouts) != 0;
 }
@@ -150,7 +148,7 @@ bool Win32SerialBackend::awaitReceived(std::uint16_t base, std::int64_t timeoutN
         }
         com->readWaitMs = ms;
     }
-    return readInto(*com, handle);
+    return readInto(*com, handle, 1);
 }
 
 void Win32SerialBackend::takeReceived(Com& com, void* handle) {
@@ -163,14 +161,14 @@ void Win32SerialBackend::takeReceived(Com& com, void* handle) {
         noteFailure(com, GetLastError());
         return;
     }
-    // With nothing there, a read that waits would wait.
+    // Only what is there: a read that asks for more may wait for it.
     if (status.cbInQue > 0) {
-        readInto(com, handle);
+        readInto(com, handle, status.cbInQue);
     }
 }
 
-bool Win32SerialBackend::readInto(Com& com, void* handle) {
-    const std::size_t room = FifoSize - com.uart.rxCount();
+bool Win32SerialBackend::readInto(Com& com, void* handle, std::size_t count) {
+    const std::size_t room = std::min(count, FifoSize - com.uart.rxCount());
     if (room == 0) {
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -45,8 +46,8 @@ private:
     // The claimed device's handle, or nullptr.
     void* device(Com& com);
     void takeReceived(Com& com, void* handle);
-    // Reads what the driver has into the UART, waiting up to the read bound for a first byte.
-    bool readInto(Com& com, void* handle);
+    // Reads up to `count` bytes into the UART, waiting up to the read bound for them.
+    bool readInto(Com& com, void* handle, std::size_t count);
     // Tells the claim's owner when a failure means the device has gone away.
     void noteFailure(const Com& com, unsigned long error);
     void setLine(void* handle, const device::Uart16550::LineSettings& line, std::uint8_t mcr);
