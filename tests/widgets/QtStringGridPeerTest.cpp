@@ -56,8 +56,8 @@ protected:
     void wheel(int delta) {
         QWidget* viewport = view().viewport();
         const QPointF at = viewport->rect().center();
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     }
     bool highlighted(int col, int row) {

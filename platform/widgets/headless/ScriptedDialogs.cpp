@@ -36,8 +36,7 @@ void ScriptedDialogs::showError(const std::string& text) {
 }
 
 void ScriptedDialogs::showException(const std::string& message) {
-    shown.push_back({Shown::Kind::Exception,
-                     core::DefaultErrorText(message)});
+    shown.push_back({Shown::Kind::Exception, core::DefaultErrorText(message)});
     waitFor(whileWaiting);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/widgets/Dialogs.h"

@@ -116,8 +116,7 @@ QStringList toQtNameFilters(const std::string& filter) {
         for (const std::string& pattern : entry.patterns) {
             patterns.append(QString::fromStdString(pattern));
         }
-        filters.append(QString::fromStdString(entry.description) + " (" + patterns.join(' ') +
-                       ")");
+        filters.append(QString::fromStdString(entry.description) + " (" + patterns.join(' ') + ")");
     }
     return filters;
 }
