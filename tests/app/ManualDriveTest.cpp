@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/FormBench.h"
+#include "tests/support/StartedWindow.h"
 #include "tests/support/Traces.h"
 
 namespace {
@@ -21,17 +22,7 @@ std::string direct(int command, int v) {
     return typedSpeedTrace(command, v);
 }
 
-class ManualDrive : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bench.start();
-        bench.trace.clear();
-    }
-    TForm1& form() { return *bench.form; }
-    std::string trace() const { return bench.trace.str(); }
-
-    FormBench bench;
-};
+class ManualDrive : public StartedWindow {};
 
 TEST_F(ManualDrive, DraggingM1SendsAFramePerNotificationAndStoresTheSelectedRow) {
     bench.op->drag(*form().TrackBar1, {51, 52, 53});

@@ -8,23 +8,14 @@
 
 #include "platform/widgets/qt/QtPeer.h"
 #include "tests/support/FormBench.h"
+#include "tests/support/StartedWindow.h"
 #include "tests/support/Traces.h"
 
 // What only a window on an event loop can get wrong: events that run inside a handler, and
 // activations that come from the window system.
 namespace {
 
-class QtWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bench.start();
-        bench.trace.clear();
-    }
-    TForm1& form() { return *bench.form; }
-    std::string trace() const { return bench.trace.str(); }
-
-    FormBench bench;
-};
+class QtWindow : public StartedWindow {};
 
 TEST_F(QtWindow, ATickDueDuringATransferRunsOnlyAfterIt) {
     // Row 1 as the unit holds it, which the read brings into the table the tick plays.
