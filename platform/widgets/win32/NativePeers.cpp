@@ -1,5 +1,7 @@
 #include "platform/widgets/win32/NativePeers.h"
 
+#include <commctrl.h>
+
 #include "platform/widgets/win32/ButtonPeer.h"
 #include "platform/widgets/win32/CheckBoxPeer.h"
 #include "platform/widgets/win32/ComboBoxPeer.h"
@@ -10,10 +12,24 @@
 
 namespace platform::win32 {
 
+namespace {
+
+// The trackbar's window class comes from the common controls, which register it on request.
+void registerCommonControls() {
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+        return ::InitCommonControlsEx(&classes) != FALSE;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
 // The common controls' trackbar repeats a held channel press on its own timer, as the original
 // did; no repeat timers are needed here.
 std::unique_ptr<ControlPeer> MakeNativePeer(TControl& control, HWND form, const Scale& scale,
                                             TimerScheduler&) {
+    registerCommonControls();
     switch (control.kind()) {
         case ControlKind::TrackBar:
             return std::make_unique<TrackBarPeer>(static_cast<TTrackBar&>(control), form, scale);

@@ -8,6 +8,8 @@ namespace platform::win32 {
 
 namespace {
 
+constexpr UINT_PTR subclassId = 1;
+
 // Styles that follow the track bar's properties; the rest stay as made.
 constexpr LONG_PTR shapeStyles = TBS_VERT | TBS_BOTH | TBS_TOP | TBS_NOTICKS;
 
@@ -61,7 +63,25 @@ TrackBarPeer::TrackBarPeer(TTrackBar& trackBar, HWND form, const Scale& scale)
                             DWORD(WS_TABSTOP | TBS_AUTOTICKS | shapeStyle(trackBar)), 0, form),
           scale),
       trackBar_(trackBar) {
+    ::SetWindowSubclass(window(), subclassProc, subclassId, DWORD_PTR(this));
     showAll();
+}
+
+TrackBarPeer::~TrackBarPeer() {
+    ::RemoveWindowSubclass(window(), subclassProc, subclassId);
+}
+
+LRESULT CALLBACK TrackBarPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+    if (message != WM_LBUTTONUP) {
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+    auto* peer = reinterpret_cast<TrackBarPeer*>(self);
+    peer->releasing_ = true;
+    peer->endsInRelease_ = 0;
+    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+    peer->releasing_ = false;
+    return result;
 }
 
 bool TrackBarPeer::reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -69,6 +89,12 @@ bool TrackBarPeer::reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return NativePeer::reflected(message, wParam, lParam, result);
     }
     const std::optional<TScrollCode> code = scrollCode(LOWORD(wParam));
+    // Wine's trackbar ends a mouse track twice, for the release and for the capture it lets go;
+    // Windows ends it once.
+    if (code == TScrollCode::EndScroll && releasing_ && endsInRelease_++ > 0) {
+        result = 0;
+        return true;
+    }
     if (code) {
         // The position word of the notification is 16 bits; the control's own is whole.
         const int position = int(::SendMessageW(window(), TBM_GETPOS, 0, 0));

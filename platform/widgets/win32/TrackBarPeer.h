@@ -11,13 +11,20 @@ namespace platform::win32 {
 class TrackBarPeer final : public NativePeer {
 public:
     TrackBarPeer(TTrackBar& trackBar, HWND form, const Scale& scale);
+    ~TrackBarPeer() override;
     bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 protected:
     void showContent() override;
 
 private:
+    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self);
+
     TTrackBar& trackBar_;
+    // Set while the trackbar handles a button release, with the track ends it has sent.
+    bool releasing_ = false;
+    int endsInRelease_ = 0;
 };
 
 }  // namespace platform::win32
