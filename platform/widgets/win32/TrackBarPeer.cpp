@@ -73,15 +73,40 @@ TrackBarPeer::~TrackBarPeer() {
 
 LRESULT CALLBACK TrackBarPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                             UINT_PTR, DWORD_PTR self) {
-    if (message != WM_LBUTTONUP) {
-        return ::DefSubclassProc(window, message, wParam, lParam);
-    }
     auto* peer = reinterpret_cast<TrackBarPeer*>(self);
-    peer->releasing_ = true;
-    peer->endsInRelease_ = 0;
-    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
-    peer->releasing_ = false;
-    return result;
+    switch (message) {
+        case WM_MOUSEWHEEL:
+            // The wheel belongs to the focused control, as on the grid: a track bar the pointer
+            // merely passes over (Windows hands the wheel to the window under it) stays put.
+            // Stepped here, since not every trackbar steps on the wheel (Wine's does not).
+            if (::GetFocus() == window) {
+                peer->wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+            }
+            return 0;
+        case WM_LBUTTONUP: {
+            peer->releasing_ = true;
+            peer->endsInRelease_ = 0;
+            const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+            peer->releasing_ = false;
+            return result;
+        }
+        default:
+            break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+void TrackBarPeer::wheel(int delta) {
+    // Fine-grained wheels send parts of a step; only whole steps move.
+    wheelDelta_ += delta;
+    while (wheelDelta_ >= WHEEL_DELTA) {
+        wheelDelta_ -= WHEEL_DELTA;
+        trackBar_.UserScroll(TScrollCode::LineUp);
+    }
+    while (wheelDelta_ <= -WHEEL_DELTA) {
+        wheelDelta_ += WHEEL_DELTA;
+        trackBar_.UserScroll(TScrollCode::LineDown);
+    }
 }
 
 bool TrackBarPeer::reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -7,7 +7,8 @@ namespace platform::win32 {
 
 // The common controls' trackbar. It repeats held keys and channel presses itself and reports
 // each step, a drag's moves and every end of a track as a scroll notification; each of them
-// reaches the track bar, also one that leaves its position.
+// reaches the track bar, also one that leaves its position. Each wheel step while it has the
+// focus moves one line.
 class TrackBarPeer final : public NativePeer {
 public:
     TrackBarPeer(TTrackBar& trackBar, HWND form, const Scale& scale);
@@ -20,8 +21,10 @@ protected:
 private:
     static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR self);
+    void wheel(int delta);
 
     TTrackBar& trackBar_;
+    int wheelDelta_ = 0;
     // Set while the trackbar handles a button release, with the track ends it has sent.
     bool releasing_ = false;
     int endsInRelease_ = 0;

@@ -204,6 +204,22 @@ TEST_F(TrackBarInput, TheProgramsPositionMovesTheThumbAndFiresOnlyTheControlsOwn
     EXPECT_EQ(seen, (std::vector<int>{99}));
 }
 
+TEST_F(TrackBarInput, TheWheelMovesALineOnlyWhileTheTrackBarHasTheFocus) {
+    const auto wheel = [this](int delta) {
+        ::SendMessageW(window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(delta))), 0);
+    };
+    wheel(-60);
+    wheel(-60);
+    EXPECT_EQ(bar.position(), 51);
+    wheel(120);
+    EXPECT_EQ(bar.position(), 50);
+    seen.clear();
+    ::SetFocus(formWindow());
+    wheel(-120);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(nativePosition(), 50);
+}
+
 TEST_F(TrackBarInput, ADisabledTrackBarTakesNoKeys) {
     bar.setEnabled(false);
     ::SendMessageW(window(), WM_KEYDOWN, VK_DOWN, 1);
