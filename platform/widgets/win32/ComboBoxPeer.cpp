@@ -103,6 +103,12 @@ void ComboBoxPeer::showContent() {
         shownItems_ = comboBox_.items();
     }
     if (WindowText(box) != comboBox_.text()) {
+        // The list follows a text that is one of its entries, so that the arrow keys go on
+        // from there; no entry clears the edit field, so the text comes after.
+        const std::wstring text = Widen(comboBox_.text());
+        const LRESULT entry =
+            ::SendMessageW(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text.c_str()));
+        ::SendMessageW(box, CB_SETCURSEL, entry == CB_ERR ? WPARAM(-1) : WPARAM(entry), 0);
         SetWindowTextUtf8(box, comboBox_.text());
     }
     showing_ = false;

@@ -66,6 +66,7 @@ public:
 
 class NativeToolkit final : public platform::Toolkit {
 public:
+    explicit NativeToolkit(int dpi) : scale_{dpi} {}
     std::unique_ptr<platform::FormPeer> makeFormPeer(platform::TForm&) override {
         return std::make_unique<FormWindow>();
     }
@@ -76,6 +77,7 @@ public:
     const platform::TextMetrics& metrics() const override { return metrics_; }
 
 private:
+    platform::win32::Scale scale_;
     platform::FixedPitchMetrics metrics_;
     core::VirtualClock clock_;
     platform::VirtualTimerScheduler timers_{clock_};
@@ -96,7 +98,7 @@ LPARAM at(int x, int y) {
 // A shown form for the controls under test, which it owns.
 class NativeBench : public testing::Test {
 protected:
-    NativeBench() { ::SetFocus(formWindow()); }
+    explicit NativeBench(int dpi = 96) : toolkit(dpi) { ::SetFocus(formWindow()); }
     ~NativeBench() override { pump(); }
 
     template <class Control, class... Arguments>
@@ -474,6 +476,12 @@ TEST_F(ComboInput, AChoiceFromTheListReachesTheChangeWithItsText) {
                    LPARAM(window()));
     EXPECT_EQ(seen, (std::vector<std::string>{"COM7"}));
     EXPECT_EQ(platform::win32::WindowText(window()), "COM7");
+}
+
+TEST_F(ComboInput, TheArrowKeysChooseFromTheList) {
+    ::SendMessageW(editField(), WM_KEYDOWN, VK_DOWN, 1);
+    ::SendMessageW(editField(), WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"COM7", "COM2"}));
 }
 
 TEST_F(ComboInput, TheProgramsChangesReportNothing) {
