@@ -139,12 +139,20 @@ void TrackBarPeer::showContent() {
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         ::InvalidateRect(bar, nullptr, TRUE);
     }
-    ::SendMessageW(bar, TBM_SETRANGEMIN, FALSE, trackBar_.minimum());
-    ::SendMessageW(bar, TBM_SETRANGEMAX, FALSE, trackBar_.maximum());
-    ::SendMessageW(bar, TBM_SETLINESIZE, 0, trackBar_.lineSize());
-    ::SendMessageW(bar, TBM_SETPAGESIZE, 0, trackBar_.pageSize());
-    ::SendMessageW(bar, TBM_SETTICFREQ, WPARAM(trackBar_.frequency()), 0);
-    ::SendMessageW(bar, TBM_SETPOS, TRUE, trackBar_.position());
+    // Most changes only move the thumb, many times in a drag: the rest is sent when it changes.
+    const Steps steps{trackBar_.minimum(), trackBar_.maximum(), trackBar_.lineSize(),
+                      trackBar_.pageSize(), trackBar_.frequency()};
+    if (steps != shownSteps_) {
+        ::SendMessageW(bar, TBM_SETRANGEMIN, FALSE, steps.minimum);
+        ::SendMessageW(bar, TBM_SETRANGEMAX, FALSE, steps.maximum);
+        ::SendMessageW(bar, TBM_SETLINESIZE, 0, steps.line);
+        ::SendMessageW(bar, TBM_SETPAGESIZE, 0, steps.page);
+        ::SendMessageW(bar, TBM_SETTICFREQ, WPARAM(steps.frequency), 0);
+        shownSteps_ = steps;
+    }
+    if (::SendMessageW(bar, TBM_GETPOS, 0, 0) != trackBar_.position()) {
+        ::SendMessageW(bar, TBM_SETPOS, TRUE, trackBar_.position());
+    }
 }
 
 }  // namespace platform::win32

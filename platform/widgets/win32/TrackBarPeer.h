@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/widgets/TTrackBar.h"
 #include "platform/widgets/win32/NativePeer.h"
 
@@ -23,7 +25,18 @@ private:
                                          UINT_PTR id, DWORD_PTR self);
     void wheel(int delta);
 
+    struct Steps {
+        int minimum = 0;
+        int maximum = 0;
+        int line = 0;
+        int page = 0;
+        int frequency = 0;
+        bool operator==(const Steps&) const = default;
+    };
+
     TTrackBar& trackBar_;
+    // What the trackbar was last given; nothing before the first showing.
+    std::optional<Steps> shownSteps_;
     int wheelDelta_ = 0;
     // Set while the trackbar handles a button release, with the track ends it has sent.
     bool releasing_ = false;
