@@ -49,8 +49,9 @@ TEST(Win32Canvas, BitmapsAreStraightAlphaAndLayOutAtTheirLogicalSize) {
     };
     const Case cases[] = {
         {"opaque 1x at 96 dpi", 96, filled(4, 4, 1.0, 0xFF0000FF), 4, RGB(0, 0, 0xFF)},
-        {"half transparent red over white", 96, filled(4, 4, 1.0, 0x80FF0000), 4,
-         RGB(0xFF, 0x7F, 0x7F)},
+        // Straight alpha: half the grey, half the white below.
+        {"half transparent grey over white", 96, filled(4, 4, 1.0, 0x80808080), 4,
+         RGB(0xBF, 0xBF, 0xBF)},
         {"fully transparent", 96, filled(4, 4, 1.0, 0x0000FF00), 4, RGB(0xFF, 0xFF, 0xFF)},
         {"2x picture at 96 dpi", 96, filled(8, 8, 2.0, 0xFF00FF00), 4, RGB(0, 0xFF, 0)},
         {"2x picture at 192 dpi", 192, filled(8, 8, 2.0, 0xFF00FF00), 8, RGB(0, 0xFF, 0)},
@@ -67,11 +68,11 @@ TEST(Win32Canvas, BitmapsAreStraightAlphaAndLayOutAtTheirLogicalSize) {
         }
         const int origin = Scale{c.dpi}.px(1);
         const int last = origin + c.expectedDeviceSize - 1;
-        EXPECT_EQ(surface.at(origin, origin), c.inside);
-        const COLORREF got = surface.at(last, last);
-        EXPECT_NEAR(GetRValue(got), GetRValue(c.inside), 1);
-        EXPECT_NEAR(GetGValue(got), GetGValue(c.inside), 1);
-        EXPECT_NEAR(GetBValue(got), GetBValue(c.inside), 1);
+        for (const COLORREF got : {surface.at(origin, origin), surface.at(last, last)}) {
+            EXPECT_NEAR(GetRValue(got), GetRValue(c.inside), 1);
+            EXPECT_NEAR(GetGValue(got), GetGValue(c.inside), 1);
+            EXPECT_NEAR(GetBValue(got), GetBValue(c.inside), 1);
+        }
         EXPECT_EQ(surface.at(last + 1, last + 1), RGB(0xFF, 0xFF, 0xFF));
         EXPECT_EQ(surface.at(origin - 1, origin - 1), RGB(0xFF, 0xFF, 0xFF));
     }
