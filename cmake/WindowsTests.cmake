@@ -74,4 +74,5 @@ endfunction()
 
 # The folders with Windows tests. A new one goes here.
 add_subdirectory(tests/windows)
+add_subdirectory(tests/widgets/win32)
 zentrova_windows_test_index()
