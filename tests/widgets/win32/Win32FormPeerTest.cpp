@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h.
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/Clock.h"
 #include "platform/widgets/TButton.h"
@@ -141,6 +147,78 @@ TEST_F(Win32Form, HoverFollowsTheMouseFromControlToControl) {
     ::SendMessageW(window(), WM_MOUSELEAVE, 0, 0);
     ::UpdateWindow(window());
     EXPECT_EQ(pixel(50, 10), face);
+}
+
+TEST_F(Win32Form, TheCursorIsTheOneOfThePaintedControlUnderTheMouse) {
+    auto* hand = place<platform::TSpeedButton>(form, 10, 10, 30, 20, std::string("A"));
+    place<platform::TSpeedButton>(form, 50, 10, 30, 20, std::string("B"));
+    hand->setCursor(platform::TCursor::HandPoint);
+    form.show();
+    pump();
+    const HCURSOR handCursor = ::LoadCursorW(nullptr, IDC_HAND);
+    const auto cursorAt = [&](int x, int y) {
+        POINT at{x, y};
+        ::ClientToScreen(window(), &at);
+        ::SetCursorPos(at.x, at.y);
+        ::SendMessageW(window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return ::GetCursor();
+    };
+    EXPECT_EQ(cursorAt(20, 20), handCursor);
+    EXPECT_NE(cursorAt(60, 20), handCursor);
+    EXPECT_NE(cursorAt(100, 100), handCursor);
+}
+
+// The text each of the form's tooltips shows now.
+std::vector<std::wstring> tooltipTexts(HWND form) {
+    HWND tips = nullptr;
+    for (HWND candidate = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+         candidate != nullptr;
+         candidate = ::FindWindowExW(nullptr, candidate, TOOLTIPS_CLASSW, nullptr)) {
+        if (::GetWindow(candidate, GW_OWNER) == form) {
+            tips = candidate;
+        }
+    }
+    std::vector<std::wstring> texts;
+    if (tips == nullptr) {
+        return texts;
+    }
+    const int count = int(::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        ::SendMessageW(tips, TTM_ENUMTOOLSW, WPARAM(i), reinterpret_cast<LPARAM>(&tool));
+        wchar_t text[256] = L"";
+        tool.lpszText = text;
+        ::SendMessageW(tips, TTM_GETTEXTW, WPARAM(std::size(text)),
+                       reinterpret_cast<LPARAM>(&tool));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+TEST_F(Win32Form, TooltipsShowTheHintsOfTheControlsWhoseHintsShow) {
+    auto* painted = place<platform::TSpeedButton>(form, 10, 10, 30, 20, std::string("A"));
+    auto* quiet = place<platform::TSpeedButton>(form, 50, 10, 30, 20, std::string("B"));
+    auto* button = place<platform::TButton>(form, 10, 40, 80, 25, std::string("OK"));
+    painted->setHint("Lock the keypad");
+    painted->setShowHint(true);
+    quiet->setHint("never shown");
+    button->setHint("Send it");
+    button->setShowHint(true);
+    form.show();
+    pump();
+    auto texts = tooltipTexts(window());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"", L"Lock the keypad", L"Send it"}));
+
+    // A hint set later shows as it is then; a hidden control has none.
+    quiet->setShowHint(true);
+    painted->hide();
+    pump();
+    texts = tooltipTexts(window());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Send it", L"never shown"}));
 }
 
 TEST_F(Win32Form, TheStatusBarShowsItsOwnColourAtOnce) {
