@@ -375,7 +375,10 @@ void Win32FormPeer::mouseMove(TPoint at) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window_, 0};
         trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
     }
-    hover(form_.paintedControlAt(at));
+    // While pressed, only the pressed control is entered and left, as its press is the
+    // mouse's.
+    TGraphicControl* under = form_.paintedControlAt(at);
+    hover(pressed_ == nullptr || under == pressed_ ? under : nullptr);
     TGraphicControl* target = pressed_ != nullptr ? pressed_ : hovered_;
     if (target != nullptr && target->isEnabled()) {
         target->UserMouseMove(inside(*target, at));
@@ -402,6 +405,7 @@ void Win32FormPeer::mouseUp(TPoint at) {
     // The press is over before the click runs, which may open a modal box.
     pressed_ = nullptr;
     ::ReleaseCapture();
+    hover(form_.paintedControlAt(at));
     target->UserMouseUp(inside(*target, at));
 }
 

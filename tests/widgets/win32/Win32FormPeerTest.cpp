@@ -147,6 +147,17 @@ TEST_F(Win32Form, HoverFollowsTheMouseFromControlToControl) {
     ::SendMessageW(window(), WM_MOUSELEAVE, 0, 0);
     ::UpdateWindow(window());
     EXPECT_EQ(pixel(50, 10), face);
+
+    // A press keeps the others from lighting up until it is released over them.
+    mouse(WM_MOUSEMOVE, 20, 20);
+    mouse(WM_LBUTTONDOWN, 20, 20);
+    mouse(WM_MOUSEMOVE, 60, 20);
+    ::UpdateWindow(window());
+    EXPECT_EQ(pixel(50, 10), face);
+    mouse(WM_LBUTTONUP, 60, 20);
+    ::UpdateWindow(window());
+    EXPECT_NE(pixel(50, 10), face);
+    EXPECT_EQ(pixel(10, 10), face);
 }
 
 TEST_F(Win32Form, TheCursorIsTheOneOfThePaintedControlUnderTheMouse) {
