@@ -89,6 +89,9 @@ Win32FormPeer::~Win32FormPeer() {
     ::DestroyWindow(tips_);
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
+    if (buffer_ != nullptr) {
+        ::DeleteObject(buffer_);
+    }
 }
 
 Win32FormPeer* Win32FormPeer::of(HWND window) {
@@ -308,11 +311,18 @@ LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32FormPeer::paint(HDC dc, const RECT& part) {
+    // One buffer for the window's life: the gauge repaints for every byte of a transfer.
     RECT client;
     ::GetClientRect(window_, &client);
+    if (buffer_ == nullptr || bufferSize_.cx != client.right || bufferSize_.cy != client.bottom) {
+        if (buffer_ != nullptr) {
+            ::DeleteObject(buffer_);
+        }
+        buffer_ = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
+        bufferSize_ = {client.right, client.bottom};
+    }
     const HDC buffer = ::CreateCompatibleDC(dc);
-    const HBITMAP pixels = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-    const HGDIOBJ old = ::SelectObject(buffer, pixels);
+    const HGDIOBJ old = ::SelectObject(buffer, buffer_);
     ::SetDCBrushColor(buffer, ToColorRef(clBtnFace));
     ::FillRect(buffer, &part, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
     for (const auto& control : form_.controls()) {
@@ -330,7 +340,6 @@ void Win32FormPeer::paint(HDC dc, const RECT& part) {
     ::BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, buffer,
              part.left, part.top, SRCCOPY);
     ::SelectObject(buffer, old);
-    ::DeleteObject(pixels);
     ::DeleteDC(buffer);
 }
 
