@@ -268,6 +268,19 @@ TEST_F(Win32Form, ShortcutsAreKeysOfTheWindowBeforeAnyControlSeesThem) {
     EXPECT_EQ(refreshes, 3);
     EXPECT_EQ(buttonClicks, 0);
 
+    // Ctrl+O is one, O alone is none.
+    int opens = 0;
+    form.addShortCut({TKey::O, platform::ssCtrl}, [&] { ++opens; });
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(key(WindowOf(*button), 'O'));
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    key(WindowOf(*button), 'O');
+    EXPECT_EQ(opens, 1);
+
     // Another key is no shortcut, and a window of no form is left alone.
     key(window(), VK_F6);
     EXPECT_EQ(refreshes, 3);
