@@ -307,6 +307,14 @@ TEST_F(Win32Form, TheFirstActivationFocusesTheFirstTabStopAndTabFollowsTheOrder)
     EXPECT_TRUE(TranslateFormMessage(tab));
     pump();
     EXPECT_TRUE(first->hasFocus());
+
+    // Back from a box, the focus is where it was, and the form hears of the activation.
+    const int before = activations;
+    ::SendMessageW(window(), WM_ACTIVATE, WA_INACTIVE, 0);
+    ::SetFocus(window());
+    ::SendMessageW(window(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(activations, before + 1);
 }
 
 TEST_F(Win32Form, TheCloseButtonAsksTheFormFirst) {
