@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/os/WideText.h"
-#include "platform/widgets/win32/Win32Colors.h"
+#include "platform/widgets/win32/NativeColors.h"
 
 namespace platform::win32 {
 
@@ -73,7 +73,7 @@ RECT Win32Canvas::device(const TRect& box) const {
 
 void Win32Canvas::fillRect(const TRect& box, TColor color) {
     const RECT target = device(box);
-    ::SetDCBrushColor(dc_, ToColorRef(color));
+    ::SetDCBrushColor(dc_, NativeColor(color));
     ::FillRect(dc_, &target, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
 }
 
@@ -86,13 +86,13 @@ void Win32Canvas::line(TPoint from, TPoint to, TColor color) {
         return;
     }
     const Scale& scale = fonts_.scale();
-    const HPEN pen = ::CreatePen(PS_SOLID, scale.px(1), ToColorRef(color));
+    const HPEN pen = ::CreatePen(PS_SOLID, scale.px(1), NativeColor(color));
     const HGDIOBJ old = ::SelectObject(dc_, pen);
     const auto x = [&](int at) { return scale.px(area_.left + at); };
     const auto y = [&](int at) { return scale.px(area_.top + at); };
     ::MoveToEx(dc_, x(from.x), y(from.y), nullptr);
     ::LineTo(dc_, x(to.x), y(to.y));
-    ::SetPixel(dc_, x(to.x), y(to.y), ToColorRef(color));
+    ::SetPixel(dc_, x(to.x), y(to.y), NativeColor(color));
     ::SelectObject(dc_, old);
     ::DeleteObject(pen);
 }
@@ -121,8 +121,8 @@ void Win32Canvas::ellipse(const TRect& box, TColor pen, TColor brush) {
     const auto inside = [](double dx, double dy, double rx, double ry) {
         return rx > 0 && ry > 0 && (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1.0;
     };
-    const COLORREF penColor = ToColorRef(pen);
-    const COLORREF brushColor = ToColorRef(brush);
+    const COLORREF penColor = NativeColor(pen);
+    const COLORREF brushColor = NativeColor(brush);
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
     for (int py = 0; py < height; ++py) {
         for (int px = 0; px < width; ++px) {
@@ -163,7 +163,7 @@ void Win32Canvas::text(const TRect& box, const std::string& text, const TFont& f
             break;
     }
     const HGDIOBJ old = ::SelectObject(dc_, fonts_.get(font));
-    ::SetTextColor(dc_, ToColorRef(color));
+    ::SetTextColor(dc_, NativeColor(color));
     const std::wstring wide = Widen(text);
     ::DrawTextW(dc_, wide.c_str(), int(wide.size()), &target, format);
     ::SelectObject(dc_, old);

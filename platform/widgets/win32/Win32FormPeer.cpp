@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "platform/os/WideText.h"
+#include "platform/widgets/win32/NativeColors.h"
 #include "platform/widgets/win32/NativePeers.h"
 #include "platform/widgets/win32/Reflect.h"
 #include "platform/widgets/win32/Win32Canvas.h"
-#include "platform/widgets/win32/Win32Colors.h"
 
 namespace platform::win32 {
 
@@ -323,7 +323,7 @@ void Win32FormPeer::paint(HDC dc, const RECT& part) {
     }
     const HDC buffer = ::CreateCompatibleDC(dc);
     const HGDIOBJ old = ::SelectObject(buffer, buffer_);
-    ::SetDCBrushColor(buffer, ToColorRef(clBtnFace));
+    ::SetDCBrushColor(buffer, NativeColor(clBtnFace));
     ::FillRect(buffer, &part, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
     for (const auto& control : form_.controls()) {
         if (!paintedByForm(*control) || !control->isVisible()) {
