@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+#include "platform/widgets/win32/FormMessages.h"
 
-// The form's shortcuts and dialog navigation; true when it took the message.
-bool TranslateFormMessage(MSG& message);
+namespace platform::win32 {
 
 int RunMessageLoop() {
     MSG message;

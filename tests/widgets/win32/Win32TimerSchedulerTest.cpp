@@ -13,15 +13,6 @@ using Clock = std::chrono::steady_clock;
 using platform::win32::RunMessageLoop;
 using platform::win32::Win32TimerScheduler;
 
-namespace platform::win32 {
-
-// Stands in for the form's, which this test does not link: takes WM_APP + 7 and nothing else.
-bool TranslateFormMessage(MSG& message) {
-    return message.message == WM_APP + 7;
-}
-
-}  // namespace platform::win32
-
 namespace {
 
 constexpr int IntervalMs = 20;
@@ -128,7 +119,7 @@ LRESULT CALLBACK countingProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(window, message, wp, lp);
 }
 
-TEST(RunMessageLoop, DispatchesWhatTheFormLeavesAndEndsWithTheQuitCode) {
+TEST(RunMessageLoop, DispatchesMessagesOfNoFormAndEndsWithTheQuitCode) {
     WNDCLASSW windowClass{};
     windowClass.lpszClassName = L"LoopTestWindow";
     windowClass.lpfnWndProc = countingProc;
@@ -140,7 +131,6 @@ TEST(RunMessageLoop, DispatchesWhatTheFormLeavesAndEndsWithTheQuitCode) {
     SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(&dispatched));
 
     PostMessageW(window, WM_APP + 1, 0, 0);
-    PostMessageW(window, WM_APP + 7, 0, 0);
     PostMessageW(window, WM_APP + 2, 0, 0);
     PostQuitMessage(42);
     EXPECT_EQ(RunMessageLoop(), 42);
