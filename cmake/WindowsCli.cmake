@@ -15,6 +15,8 @@ if(ZENTROVA_WINE_SKIP)
 endif()
 
 include(ExternalProject)
+# The programs the sub-build makes, in the folders of their sources; the package holds them all.
+set(ZENTROVA_WINDOWS_PROGRAMS zentrova-cli)
 set(ZENTROVA_WINDOWS_CLI ${CMAKE_BINARY_DIR}/windows/cli/zentrova-cli.exe)
 ExternalProject_Add(zentrova_windows
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -25,10 +27,13 @@ ExternalProject_Add(zentrova_windows
         -DZENTROVA_BUILD_TESTS=OFF
         -DZENTROVA_WERROR=${ZENTROVA_WERROR}
         -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zentrova-cli
+        -DZENTROVA_RESOURCE_PICTURES=${CMAKE_BINARY_DIR}/resource-pictures
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${ZENTROVA_WINDOWS_PROGRAMS}
     BUILD_BYPRODUCTS ${ZENTROVA_WINDOWS_CLI}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
+# The programs' icons and the window's pictures are drawn by this build's zentrova-pictures.
+add_dependencies(zentrova_windows zentrova-resource-pictures)
 
 # The prefix the Windows programs run in, one per build folder; its COM2 stands for this link.
 set(ZENTROVA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)
