@@ -60,6 +60,8 @@ struct Win32TimerScheduler::Timer {
     // has run it and set the next wake-up, so that ticks a held-up window thread missed do not
     // pile up in its queue.
     void wait(HWND window, int id) {
+        // It only waits and posts: a busy machine should not hold its wake-ups back.
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
         for (;;) {
             const auto lead = wakeAtNs.load() - nowNs();
             LARGE_INTEGER dueTime;
