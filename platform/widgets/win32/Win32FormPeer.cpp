@@ -384,11 +384,14 @@ void Win32FormPeer::mouseMove(TPoint at) {
 
 void Win32FormPeer::mouseDown(TPoint at) {
     hover(form_.paintedControlAt(at));
-    if (hovered_ != nullptr && hovered_->isEnabled() &&
-        hovered_->UserMouseDown(inside(*hovered_, at))) {
-        pressed_ = hovered_;
-        ::SetCapture(window_);
+    if (hovered_ == nullptr || !hovered_->isEnabled()) {
+        return;
     }
+    // The control pressed gets the moves and the release until the button is up, whether or
+    // not it took the press itself.
+    ::SetCapture(window_);
+    pressed_ = hovered_;
+    pressed_->UserMouseDown(inside(*pressed_, at));
 }
 
 void Win32FormPeer::mouseUp(TPoint at) {
