@@ -19,6 +19,8 @@ function(zentrova_windows_resources target)
         message(FATAL_ERROR "zentrova_windows_resources(${target}): NAME and DESCRIPTION are needed")
     endif()
     set(ZR_FILE ${target}${CMAKE_EXECUTABLE_SUFFIX})
+    # The manifest's assembly name takes no spaces: the target's name, not NAME.
+    set(ZR_TARGET ${target})
     set(ZR_FILEFLAGS 0)
     if(ZENTROVA_VERSION_TEXT MATCHES "[a-z]")
         set(ZR_FILEFLAGS VS_FF_PRERELEASE)
