@@ -37,7 +37,7 @@ function(zentrova_windows_resources target)
             message(FATAL_ERROR "zentrova_windows_resources(${target}): ICON is zentrova or demo")
         endif()
         list(APPEND embedded ${icon})
-        # The lowest id: the one Explorer and the window class take.
+        # The lowest id, the one Explorer shows; app::kProgramIconId for the window class.
         set(ZR_ICON_LINE "1 ICON \"${icon}\"")
     endif()
     set(ZR_PICTURE_LINES "")
