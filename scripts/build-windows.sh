@@ -22,7 +22,7 @@ cmake -S . -B "$build_dir/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROVA_B
 cmake --build "$build_dir/host" -j "$jobs" --target zentrova-resource-pictures
 pictures=$build_dir/host/resource-pictures
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DZENTROVA_BUILD_TESTS=OFF \
     -DZENTROVA_RESOURCE_PICTURES="$pictures" "$@"
 programs=()

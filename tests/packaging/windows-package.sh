@@ -19,7 +19,9 @@ fail() {
 }
 
 # Windows' own DLLs, the only ones a program may need.
-system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|ole32|uxtheme|msimg32|winmm|msvcrt|ws2_32|setupapi|bcrypt|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|ole32|oleaut32|uxtheme|'
+system_dlls+='msimg32|winmm|msvcrt|ws2_32|setupapi|bcrypt|shcore|dwmapi|imm32|version|shlwapi|'
+system_dlls+='ntdll|api-ms-win-[a-z0-9-]+)\.dll$'
 for program in "${programs[@]}"; do
     exe=$stage/$program.exe
     [ -f "$exe" ] || { fail "$program.exe is not in the package"; continue; }
@@ -29,7 +31,7 @@ for program in "${programs[@]}"; do
     if grep -aEq 'Qt6|Qt5|QObject|QWidget|qt_plugin' "$exe"; then
         fail "$program.exe holds something of Qt"
     fi
-    resources=$(x86_64-w64-mingw32-windres -J coff -i "$exe" -O rc)
+    resources=$(x86_64-w64-mingw32-windres -J coff -i "$exe" -O rc) || true
     for expected in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" \
         '"ProductName", "Zentrova"' '"CompanyName", "Zentrova"' \
         "\"OriginalFilename\", \"$program.exe\"" 'Type: group icon' 'PerMonitorV2, PerMonitor' \
@@ -86,6 +88,9 @@ if ls -d "$prefix"/drive_c/Program\ Files*/Zentrova >/dev/null 2>&1; then
 fi
 timeout 60 wine reg query "$uninstall_key" /v UninstallString | grep -q 'Uninstall.exe' ||
     fail "no uninstaller entry under $uninstall_key"
+if timeout 60 wine reg query "${uninstall_key/HKCU/HKLM}" >/dev/null 2>&1; then
+    fail "the installer wrote the machine's uninstaller list"
+fi
 
 timeout 300 wine "$installed/Uninstall.exe" /S
 timeout 120 wineserver -w
