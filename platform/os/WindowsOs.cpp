@@ -184,7 +184,8 @@ void WindowsOs::assignComDevice(const std::string& name, const std::string& port
     if (const auto own = assigned_.find(name); own != assigned_.end()) {
         devices_[name] = own->second;
     }
-    // A COM name's own device stays that name's, and a name the map did not list is no device.
+    // Port names in any case, as Windows takes them: "com2" is COM2, whose device stays its own.
+    // A name the map did not list is no device.
     const std::string port = upperCase(portName);
     if (!port.empty() && !assigned_.contains(port + ":") &&
         std::find(listed_.begin(), listed_.end(), port) != listed_.end()) {
