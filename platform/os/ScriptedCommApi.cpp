@@ -44,6 +44,21 @@ bool ScriptedCommApi::isOpen(const std::string& name) const {
                        [&](const auto& entry) { return entry.second == name; });
 }
 
+void ScriptedCommApi::deliver(ScriptedComDevice& com) {
+    while (!com.arriving.empty() && com.arriving.front().first <= clock_.nowNs()) {
+        com.input.push_back(com.arriving.front().second);
+        com.arriving.pop_front();
+    }
+}
+
+void ScriptedCommApi::take(ScriptedComDevice& com, std::uint8_t* bytes, DWORD size, DWORD& read) {
+    deliver(com);
+    while (read < size && !com.input.empty()) {
+        bytes[read++] = com.input.front();
+        com.input.pop_front();
+    }
+}
+
 bool ScriptedCommApi::fail(DWORD error) {
     lastError_ = error;
     return false;
@@ -174,6 +189,7 @@ bool ScriptedCommApi::clearCommError(HANDLE handle, DWORD& errors, COMSTAT& stat
         calls.push_back("ClearCommError " + name);
         return false;
     }
+    deliver(*com);
     errors = 0;
     status = COMSTAT{};
     status.cbInQue = static_cast<DWORD>(com->input.size());
@@ -189,19 +205,27 @@ bool ScriptedCommApi::readFile(HANDLE handle, void* buffer, DWORD size, DWORD& r
         return false;
     }
     auto* bytes = static_cast<std::uint8_t*>(buffer);
-    while (read < size && !com->input.empty()) {
-        bytes[read++] = com->input.front();
-        com->input.pop_front();
-    }
+    take(*com, bytes, size, read);
     // A read that returns at once (interval MAXDWORD, no totals) never waits.
     const COMMTIMEOUTS& t = com->timeouts;
     const bool waits = !(t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
                          t.ReadTotalTimeoutConstant == 0);
-    if (read < size && waits) {
-        clock_.advanceMs(t.ReadTotalTimeoutConstant + t.ReadTotalTimeoutMultiplier * size);
-        calls.push_back("ReadFile " + name + " waited " +
-                        std::to_string(t.ReadTotalTimeoutConstant) + " ms");
+    if (read == size || !waits) {
+        return true;
     }
+    const std::int64_t deadline =
+        clock_.nowNs() +
+        std::int64_t{t.ReadTotalTimeoutConstant + t.ReadTotalTimeoutMultiplier * size} * 1'000'000;
+    const std::int64_t start = clock_.nowNs();
+    while (read < size && !com->arriving.empty() && com->arriving.front().first <= deadline) {
+        clock_.advanceNs(com->arriving.front().first - clock_.nowNs());
+        take(*com, bytes, size, read);
+    }
+    if (read < size) {
+        clock_.advanceNs(deadline - clock_.nowNs());
+    }
+    calls.push_back("ReadFile " + name + " waited " +
+                    std::to_string((clock_.nowNs() - start) / 1000) + " us");
     return true;
 }
 
@@ -216,6 +240,9 @@ bool ScriptedCommApi::writeFile(HANDLE handle, const void* data, DWORD size, DWO
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     com->output.insert(com->output.end(), bytes, bytes + size);
     written = size;
+    if (com->onWrite) {
+        com->onWrite(*com);
+    }
     return true;
 }
 

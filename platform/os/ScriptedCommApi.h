@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@ namespace platform {
 struct ScriptedComDevice {
     DCB line{};
     COMMTIMEOUTS timeouts{};
-    std::deque<std::uint8_t> input;    // received, not yet read
+    std::deque<std::uint8_t> input;  // received, not yet read
+    // Bytes on their way, each with the virtual time at which the driver has it.
+    std::deque<std::pair<std::int64_t, std::uint8_t>> arriving;
     std::vector<std::uint8_t> output;  // written
+    // Called after each write, so that a scripted unit can answer.
+    std::function<void(ScriptedComDevice& device)> onWrite;
 };
 
 // Test double of the comm calls: every call is recorded in `calls`, devices are scripted by
@@ -64,6 +69,9 @@ public:
 private:
     // The device behind an open handle, or nullptr with the call's error set.
     ScriptedComDevice* device(HANDLE handle, const std::string& call, std::string& name);
+    // Moves what has arrived by now into the device's input.
+    void deliver(ScriptedComDevice& com);
+    void take(ScriptedComDevice& com, std::uint8_t* bytes, DWORD size, DWORD& read);
     bool fail(DWORD error);
 
     core::VirtualClock& clock_;
