@@ -15,17 +15,24 @@ if(ZENTROVA_WINE_SKIP)
 endif()
 
 include(ExternalProject)
-set(ZENTROVA_WINDOWS_CLI ${CMAKE_BINARY_DIR}/windows/cli/zentrova-cli.exe)
+set(ZENTROVA_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows)
+set(ZENTROVA_WINDOWS_CLI ${ZENTROVA_WINDOWS_BUILD}/cli/zentrova-cli.exe)
+# The Windows tests' own prefix, and the file where the run's Xvfb names its display.
+set(ZENTROVA_WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine/windows-prefix)
+set(ZENTROVA_WINE_TEST_DISPLAY ${CMAKE_BINARY_DIR}/wine/xvfb-display)
 ExternalProject_Add(zentrova_windows
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/windows
+    BINARY_DIR ${ZENTROVA_WINDOWS_BUILD}
     CMAKE_ARGS
         -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
         -DCMAKE_BUILD_TYPE=RelWithDebInfo
         -DZENTROVA_BUILD_TESTS=OFF
+        -DZENTROVA_WINDOWS_TESTS=ON
+        -DZENTROVA_WINE_TEST_PREFIX=${ZENTROVA_WINE_TEST_PREFIX}
+        -DZENTROVA_WINE_TEST_DISPLAY=${ZENTROVA_WINE_TEST_DISPLAY}
         -DZENTROVA_WERROR=${ZENTROVA_WERROR}
         -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zentrova-cli
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zentrova-cli zentrova_windows_tests
     BUILD_BYPRODUCTS ${ZENTROVA_WINDOWS_CLI}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)

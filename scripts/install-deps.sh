@@ -11,4 +11,4 @@ bash scripts/apt-install.sh \
     xvfb xauth \
     qemu-system-x86 busybox-static cpio \
     appstream desktop-file-utils groff-base \
-    g++-mingw-w64-x86-64-posix wine wine64
+    g++-mingw-w64-x86-64-posix wine wine64 googletest
