@@ -74,4 +74,6 @@ endfunction()
 
 # The folders with Windows tests. A new one goes here.
 add_subdirectory(tests/windows)
+add_subdirectory(tests/os/windows)
+add_subdirectory(tests/portio/windows)
 zentrova_windows_test_index()
