@@ -74,5 +74,7 @@ endfunction()
 
 # The folders with Windows tests. A new one goes here.
 add_subdirectory(tests/windows)
+add_subdirectory(tests/os/windows)
+add_subdirectory(tests/portio/windows)
 add_subdirectory(tests/widgets/win32)
 zentrova_windows_test_index()
