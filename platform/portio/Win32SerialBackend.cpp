@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/ComPorts.h"
+#include "platform/os/CommApi.h"
 
 namespace platform {
 
