@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/ComPorts.h"
+#include "platform/os/CommApi.h"
 
 namespace platform {
 
@@ -244,14 +245,17 @@ void Win32SerialBackend::clearFifos(Com& com, bool receive, bool transmit) {
 }
 
 void Win32SerialBackend::setModemLines(Com& com, std::uint8_t mcr) {
-    if (com.handle == nullptr ||
-        !checked(com, comm_.escapeCommFunction(com.handle, (mcr & McrDtr) != 0 ? SETDTR : CLRDTR),
-                 "EscapeCommFunction")) {
-        return;
-    }
-    if (com.handle != nullptr) {
-        checked(com, comm_.escapeCommFunction(com.handle, (mcr & McrRts) != 0 ? SETRTS : CLRRTS),
-                "EscapeCommFunction");
+    for (const DWORD function : {(mcr & McrDtr) != 0 ? DWORD(SETDTR) : DWORD(CLRDTR),
+                                 (mcr & McrRts) != 0 ? DWORD(SETRTS) : DWORD(CLRRTS)}) {
+        if (com.handle == nullptr) {
+            return;
+        }
+        // A device without modem lines (a pseudo-terminal under Wine) has nothing to set, and
+        // the unit uses none: only a refusal of lines that are there is worth reporting.
+        if (!comm_.escapeCommFunction(com.handle, function) &&
+            comm_.lastError() != ERROR_NOT_SUPPORTED) {
+            checked(com, false, "EscapeCommFunction");
+        }
     }
 }
 

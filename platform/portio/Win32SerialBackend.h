@@ -6,11 +6,12 @@
 #include <string>
 
 #include "device/Uart16550.h"
-#include "platform/os/CommApi.h"
 #include "platform/os/WindowsOs.h"
 #include "platform/portio/PortBackend.h"
 
 namespace platform {
+
+class CommApi;
 
 // I/O ports on Windows, where this program has no direct port access: each COM port's UART
 // registers are kept here and carried over the handle that the claim holds for that port

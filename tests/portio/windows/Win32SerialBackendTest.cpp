@@ -131,9 +131,17 @@ TEST_F(Win32SerialBackendTest, ARefusedLineCallShowsInTheLogAndAsTheDevicesFailu
         // A refusal is no lost device: the claim holds.
         EXPECT_NE(os.claimedHandle("COM2:").handle, nullptr);
     }
+    // A device without modem lines has nothing to set: that is no failure.
+    comm.refusals = {{"EscapeCommFunction", ERROR_NOT_SUPPORTED}};
+    unsigned reported = smallPort.deviceFailure().count;
+    trace.clear();
+    devlink::WritePortByte(smallPort, Com2Base + RegMcr, 0x0B);
+    EXPECT_EQ(smallPort.deviceFailure().count, reported);
+    EXPECT_EQ(trace.str(), "w2FC:0B");
+
     // Once granted again, nothing new is reported.
     comm.refusals.clear();
-    const unsigned reported = smallPort.deviceFailure().count;
+    reported = smallPort.deviceFailure().count;
     trace.clear();
     initUart();
     EXPECT_EQ(smallPort.deviceFailure().count, reported);
