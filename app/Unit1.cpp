@@ -3,12 +3,12 @@
 #include "device/UnitProtocol.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 #include "app/Shortcuts.h"
 #include "link/Exchanges.h"
 #include "link/Uart.h"
+#include "platform/os/DeviceErrorText.h"
 #include "platform/widgets/Colors.h"
 
 namespace {
@@ -386,7 +386,7 @@ void TForm1::showDeviceFailure() {
         return;
     }
     showInPanel3(os_.describeClaim(ComDeviceName) + "; " + failure.operation +
-                 " refused: " + std::strerror(failure.error));
+                 " refused: " + platform::DeviceErrorText(failure.error));
 }
 
 void TForm1::FormClose() {
