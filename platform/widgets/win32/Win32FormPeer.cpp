@@ -16,7 +16,9 @@ namespace platform::win32 {
 namespace {
 
 constexpr const wchar_t* ClassName = L"ZentrovaForm";
-constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// A single border that does not resize, with the minimise and maximise buttons, as the original's.
+constexpr DWORD Style =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
 // Posted, so that the tooltips are rebuilt once the controls being made are complete.
 constexpr UINT SyncToolsMessage = WM_APP + 1;

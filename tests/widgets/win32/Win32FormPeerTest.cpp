@@ -346,7 +346,8 @@ TEST_F(Win32Form, TheWindowHasTheFormsClientSizeAtItsScale) {
     EXPECT_EQ(client.right, 200);
     EXPECT_EQ(client.bottom, 120);
     const LONG_PTR style = ::GetWindowLongPtrW(window(), GWL_STYLE);
-    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
 
     core::VirtualClock otherClock;
     platform::VirtualTimerScheduler otherTimers{otherClock};
