@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/ExchangeLogSetup.h"
+#include "app/Pictures.h"
 #include "app/PortAccessChoice.h"
 #include "app/ProgramInfo.h"
 #include "app/Unit1.h"

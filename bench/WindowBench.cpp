@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Pictures.h"
 #include "app/Unit1.h"
 #include "demo/DemoHardware.h"
 #include "platform/os/LinuxOs.h"

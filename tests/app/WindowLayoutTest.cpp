@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "app/Application.h"
+#include "app/Pictures.h"
 #include "platform/widgets/qt/QtFormPeer.h"
 #include "platform/widgets/qt/QtPeer.h"
 #include "platform/widgets/qt/QtStringGridPeer.h"
