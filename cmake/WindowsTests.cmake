@@ -74,4 +74,7 @@ endfunction()
 
 # The folders with Windows tests. A new one goes here.
 add_subdirectory(tests/windows)
+add_subdirectory(tests/app/windows)
+add_subdirectory(tests/link/windows)
+add_subdirectory(tests/patterns/windows)
 zentrova_windows_test_index()
