@@ -2,15 +2,10 @@
 
 #include <string>
 
+#include "app/FormPictures.h"
 #include "platform/widgets/TBitmap.h"
 
 namespace app {
-
-// The two looks of a speed button's glyph: as drawn, and greyed for a disabled button.
-struct Glyph {
-    platform::TBitmap normal;
-    platform::TBitmap disabled;
-};
 
 // The ratio of device pixels to window pixels the pictures are drawn at: the finest screen's, so
 // that a scaled display (QT_SCALE_FACTOR=1.5) shows them sharp.
@@ -29,20 +24,6 @@ Glyph SaveFileGlyph(double ratio = PictureRatio());
 
 // Either icon drawn at any size, for the desktop's icon theme.
 platform::TBitmap IconPixmap(int size, bool demo);
-
-}  // namespace app
-
-namespace app {
-
-// Every picture the window shows.
-struct FormPictures {
-    platform::TBitmap motorPanel1;
-    platform::TBitmap motorPanel2;
-    Glyph readEeprom;
-    Glyph writeEeprom;
-    Glyph loadFile;
-    Glyph saveFile;
-};
 
 FormPictures DrawFormPictures();
 

@@ -32,4 +32,26 @@ Environment:
                        monotonic time
 )";
 
+inline constexpr const char* WindowsWindowHelp =
+    R"(usage: zentrova [--help] [--version]
+
+Drives the laser unit on COM2 (or COM1) from one window, through the Windows serial driver.
+
+Environment:
+  ZENTROVA_TRACE=FILE  every port write, read and pause is appended to FILE with its
+                       monotonic time
+
+For backups and scripts, see zentrova-cli --help.
+)";
+
+inline constexpr const char* WindowsDemoHelp =
+    R"(usage: zentrova-demo [--help] [--version]
+
+The Zentrova window with a simulated laser unit on COM2: no hardware, rights or set-up.
+
+Environment:
+  ZENTROVA_TRACE=FILE  every port write, read and pause is appended to FILE with its
+                       monotonic time
+)";
+
 }  // namespace app

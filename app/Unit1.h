@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Pictures.h"
+#include "app/FormPictures.h"
 #include "link/Exchanges.h"
 #include "patterns/PatternImage.h"
 #include "platform/os/Os.h"

@@ -13,6 +13,7 @@
 #include "cli/Interrupted.h"
 #include "cli/Options.h"
 #include "cli/Usage.h"
+#include "platform/os/ProgramArguments.h"
 #include "platform/os/TerminationSignals.h"
 
 namespace {
@@ -69,7 +70,7 @@ int run(const cli::Options& options) {
 int main(int argc, char** argv) {
     std::string error;
     const std::optional<cli::Options> options =
-        cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        cli::ParseOptions(platform::ProgramArguments(argc, argv), error);
     if (!options) {
         return fail(error + " (see --help)", cli::ExitUsage);
     }

@@ -16,6 +16,8 @@ endif()
 
 include(ExternalProject)
 set(ZENTROVA_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows)
+# The programs the sub-build makes, in the folders of their sources; the package holds them all.
+set(ZENTROVA_WINDOWS_PROGRAMS zentrova zentrova-demo zentrova-cli)
 set(ZENTROVA_WINDOWS_CLI ${ZENTROVA_WINDOWS_BUILD}/cli/zentrova-cli.exe)
 # The Windows tests' own prefix, and the file where the run's Xvfb names its display.
 set(ZENTROVA_WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine/windows-prefix)
@@ -32,10 +34,14 @@ ExternalProject_Add(zentrova_windows
         -DZENTROVA_WINE_TEST_DISPLAY=${ZENTROVA_WINE_TEST_DISPLAY}
         -DZENTROVA_WERROR=${ZENTROVA_WERROR}
         -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zentrova-cli zentrova_windows_tests
+        -DZENTROVA_RESOURCE_PICTURES=${CMAKE_BINARY_DIR}/resource-pictures
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${ZENTROVA_WINDOWS_PROGRAMS}
+                  zentrova_windows_tests
     BUILD_BYPRODUCTS ${ZENTROVA_WINDOWS_CLI}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
+# The programs' icons and the window's pictures are drawn by this build's zentrova-pictures.
+add_dependencies(zentrova_windows zentrova-resource-pictures)
 
 # The prefix the Windows programs run in, one per build folder; its COM2 stands for this link.
 set(ZENTROVA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)

@@ -7,6 +7,7 @@
 
 #include "platform/os/BinaryFileReplacement.h"
 #include "platform/os/SystemErrorText.h"
+#include "platform/os/WideText.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ std::string folderOf(const std::string& path) {
 void refuseUnreplaceable(const std::string& path) {
     // Opened as a load would open it, so that a file that could not be overwritten in place
     // (read-only, in use, not a regular file) is not replaced either.
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
         BinaryFile::openExisting(path).close();
     }
 }
@@ -50,7 +51,7 @@ BinaryFileReplacement::BinaryFileReplacement(const std::string& path)
 
 BinaryFileReplacement::~BinaryFileReplacement() {
     if (!committed_) {
-        DeleteFileA(temporary_.c_str());
+        DeleteFileW(Widen(temporary_).c_str());
     }
 }
 
@@ -62,7 +63,7 @@ void BinaryFileReplacement::commit() {
     file_.sync();
     file_.close();
     // The C runtime's rename refuses an existing target; this one replaces it in one step.
-    if (!MoveFileExA(temporary_.c_str(), target_.c_str(),
+    if (!MoveFileExW(Widen(temporary_).c_str(), Widen(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         // A target held open elsewhere refuses to be replaced, as a read-only one does.

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/os/BinaryFile.h"
+#include "platform/os/WideText.h"
 
 namespace platform {
 
@@ -16,8 +17,9 @@ constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
 
 int openOrThrow(const std::string& path, int flags, int mode = 0) {
-    // Binary: the C runtime would otherwise turn each newline byte of a pattern into two.
-    const int fd = ::_open(path.c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
+    // Binary: the C runtime would otherwise turn each newline byte of a pattern into two. The
+    // wide name: the narrow one goes through the ANSI code page, which cannot spell most names.
+    const int fd = ::_wopen(Widen(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
     if (fd < 0) {
         throw fileError(errno);
     }
@@ -57,7 +59,7 @@ BinaryFile BinaryFile::openForReading(const std::string& path) {
 BinaryFile BinaryFile::openRegular(const std::string& path, int access) {
     // A device ("COM2", "NUL") is not even opened: opening one can act on it.
     struct _stat64 status {};
-    if (::_stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFREG) == 0) {
+    if (::_wstat64(Widen(path).c_str(), &status) == 0 && (status.st_mode & _S_IFREG) == 0) {
         throw fileError(EACCES);
     }
     BinaryFile file(openOrThrow(path, access));

@@ -4,6 +4,10 @@
 // After windows.h, which it needs.
 #include <mmsystem.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "platform/os/CommApi.h"
 #include "platform/os/RegistrySerialPortMap.h"
 #include "platform/os/SystemErrorText.h"
 
@@ -22,14 +26,50 @@ std::string operatorName(const std::string& device) {
     return device.ends_with(':') ? device.substr(0, device.size() - 1) : device;
 }
 
+// Windows takes device names in any case: "com2" is COM2.
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// Keeps the port names that the map gives while the port list is filled.
+class ListingPortMap final : public SerialPortMap {
+public:
+    ListingPortMap(std::unique_ptr<SerialPortMap> map, std::vector<std::string>& listed)
+        : map_(std::move(map)), listed_(listed) {}
+    bool keyExists(const std::string& key) override { return map_->keyExists(key); }
+    bool openKey(const std::string& key) override { return map_->openKey(key); }
+    std::vector<std::string> valueNames() override { return map_->valueNames(); }
+    std::string readString(const std::string& name) override {
+        std::string text = map_->readString(name);
+        listed_.push_back(upperCase(text));
+        return text;
+    }
+
+private:
+    std::unique_ptr<SerialPortMap> map_;
+    std::vector<std::string>& listed_;
+};
+
 }  // namespace
+
+struct WindowsOs::Claim {
+    std::string name;
+    ClaimedComHandle device;
+    DCB line;
+    COMMTIMEOUTS timeouts;
+};
 
 ComDeviceAssignment windowsComDevices() {
     return {{"COM1:", "COM1:"}, {"COM2:", "COM2:"}};
 }
 
-WindowsOs::WindowsOs(ComDeviceAssignment devices)
-    : assigned_(devices), devices_(std::move(devices)) {
+WindowsOs::WindowsOs(ComDeviceAssignment devices, CommApi* comm, SerialPortMapOpener openMap)
+    : assigned_(devices),
+      devices_(std::move(devices)),
+      comm_(comm != nullptr ? *comm : SystemCommApi()),
+      openMap_(std::move(openMap)) {
     LARGE_INTEGER frequency{};
     QueryPerformanceFrequency(&frequency);
     ticksPerSecond_ = frequency.QuadPart;
@@ -42,8 +82,8 @@ WindowsOs::WindowsOs(ComDeviceAssignment devices)
 }
 
 WindowsOs::~WindowsOs() {
-    for (const auto& [handle, claim] : claimed_) {
-        CloseHandle(claim.device.handle);
+    while (!claimed_.empty()) {
+        close(claimed_.begin(), true);
     }
     if (timer_ != nullptr) {
         CloseHandle(timer_);
@@ -58,7 +98,12 @@ unsigned WindowsOs::platformId() {
 }
 
 unsigned WindowsOs::systemDirectory(char* buffer, unsigned size) {
-    return GetSystemDirectoryA(buffer, size);
+    // Copying into the system folder would need administrator rights, and there is nothing to
+    // copy: without a system folder the start-up goes on without the copy.
+    if (buffer != nullptr && size > 0) {
+        buffer[0] = '\0';
+    }
+    return 0;
 }
 
 std::string WindowsOs::executableDirectory() {
@@ -88,22 +133,23 @@ Handle WindowsOs::claimComDevice(const std::string& name) {
     }
     const std::string device = operatorName(it->second);
     // No sharing: no other program, and no second claim here, can have it meanwhile.
-    HANDLE handle = CreateFileA(it->second.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE handle = comm_.createFile(it->second);
     if (handle == INVALID_HANDLE_VALUE) {
-        outcomes_[name] = device + ": " + SystemErrorText(GetLastError());
+        outcomes_[name] = device + ": " + SystemErrorText(comm_.lastError());
         return InvalidHandle;
     }
-    DCB line{};
-    line.DCBlength = sizeof line;
-    if (!GetCommState(handle, &line)) {
-        CloseHandle(handle);
+    auto claim = std::make_unique<Claim>();
+    if (!comm_.getCommState(handle, claim->line) ||
+        !comm_.getCommTimeouts(handle, claim->timeouts)) {
+        comm_.closeHandle(handle);
         outcomes_[name] = device + ": not a serial device";
         return InvalidHandle;
     }
     outcomes_[name] = device;
+    claim->name = name;
+    claim->device = {handle, ++claims_};
     const auto claimed = reinterpret_cast<Handle>(handle);
-    claimed_[claimed] = {name, {handle, ++claims_}};
+    claimed_[claimed] = std::move(claim);
     return claimed;
 }
 
@@ -113,9 +159,19 @@ bool WindowsOs::releaseComDevice(Handle handle) {
     if (it == claimed_.end()) {
         return false;
     }
-    CloseHandle(it->second.device.handle);
-    claimed_.erase(it);
+    close(it, true);
     return true;
+}
+
+void WindowsOs::close(std::map<Handle, std::unique_ptr<Claim>>::iterator claim, bool restore) {
+    const Claim& held = *claim->second;
+    // Other programs find the device as it was before this one.
+    if (restore) {
+        comm_.setCommState(held.device.handle, held.line);
+        comm_.setCommTimeouts(held.device.handle, held.timeouts);
+    }
+    comm_.closeHandle(held.device.handle);
+    claimed_.erase(claim);
 }
 
 std::string WindowsOs::describeClaim(const std::string& name) {
@@ -128,9 +184,12 @@ void WindowsOs::assignComDevice(const std::string& name, const std::string& port
     if (const auto own = assigned_.find(name); own != assigned_.end()) {
         devices_[name] = own->second;
     }
-    // A COM name's own device stays that name's.
-    if (!portName.empty() && !assigned_.contains(portName + ":")) {
-        devices_[name] = "\\\\.\\" + portName;
+    // Port names in any case, as Windows takes them: "com2" is COM2, whose device stays its own.
+    // A name the map did not list is no device.
+    const std::string port = upperCase(portName);
+    if (!port.empty() && !assigned_.contains(port + ":") &&
+        std::find(listed_.begin(), listed_.end(), port) != listed_.end()) {
+        devices_[name] = "\\\\.\\" + port;
     }
 }
 
@@ -140,8 +199,8 @@ void WindowsOs::onClaimLost(std::function<void(const std::string& name)> lost) {
 
 ClaimedComHandle WindowsOs::claimedHandle(const std::string& comName) const {
     for (const auto& [handle, claim] : claimed_) {
-        if (claim.name == comName) {
-            return claim.device;
+        if (claim->name == comName) {
+            return claim->device;
         }
     }
     return {};
@@ -155,13 +214,13 @@ std::string WindowsOs::comDevice(const std::string& comName) const {
 void WindowsOs::claimVanished(const std::string& comName, std::uint64_t claim,
                               unsigned long error) {
     for (auto it = claimed_.begin(); it != claimed_.end(); ++it) {
-        if (it->second.name != comName || it->second.device.claim != claim) {
+        if (it->second->name != comName || it->second->device.claim != claim) {
             continue;
         }
         outcomes_[comName] =
             comDevice(comName) + ": the device has gone away (" + SystemErrorText(error) + ")";
-        CloseHandle(it->second.device.handle);
-        claimed_.erase(it);
+        // Held on to, a pulled adapter's handle would keep its port from its return.
+        close(it, false);
         if (lost_) {
             lost_(comName);
         }
@@ -203,9 +262,9 @@ bool WindowsOs::enterRealtime() {
     }
     // The top of the process's own priority class: every user may, and other processes keep
     // theirs.
-    savedPriority_ = GetThreadPriority(GetCurrentThread());
-    if (savedPriority_ == THREAD_PRIORITY_ERROR_RETURN ||
-        !SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL)) {
+    savedPriority_ = comm_.threadPriority();
+    if (savedPriority_ == int(THREAD_PRIORITY_ERROR_RETURN) ||
+        !comm_.setThreadPriority(THREAD_PRIORITY_TIME_CRITICAL)) {
         return false;
     }
     inRealtime_ = true;
@@ -216,12 +275,14 @@ void WindowsOs::leaveRealtime() {
     if (!inRealtime_) {
         return;
     }
-    SetThreadPriority(GetCurrentThread(), savedPriority_);
+    comm_.setThreadPriority(savedPriority_);
     inRealtime_ = false;
 }
 
 std::unique_ptr<SerialPortMap> WindowsOs::openSerialPortMap() {
-    return std::make_unique<RegistrySerialPortMap>();
+    listed_.clear();
+    return std::make_unique<ListingPortMap>(
+        openMap_ ? openMap_() : std::make_unique<RegistrySerialPortMap>(), listed_);
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/portio/Win32SerialBackend.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 #include "device/ComPorts.h"
@@ -11,21 +9,6 @@ namespace platform {
 namespace {
 
 using namespace device::uart;
-
-// Every read returns at once with what the driver holds, nothing included.
-void readWithoutWaiting(HANDLE handle) {
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    SetCommTimeouts(handle, &timeouts);
-}
-
-// Every read returns once it has all it asked for, or after `ms`. Wine's driver keeps the
-// documented "first byte" form of time-outs waiting to the end.
-bool readWaitingUpTo(HANDLE handle, DWORD ms) {
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadTotalTimeoutConstant = ms;
-    return SetCommTimeouts(handle, &timeouts) != 0;
-}
 
 BYTE parityFor(device::Uart16550::Parity parity) {
     using Parity = device::Uart16550::Parity;
@@ -47,24 +30,17 @@ BYTE parityFor(device::Uart16550::Parity parity) {
 }  // namespace
 
 Win32SerialBackend::Win32SerialBackend(WindowsOs& os)
-    : os_(os), coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {
+    : os_(os),
+      comm_(os.comm()),
+      coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {
     for (Com& com : coms_) {
         com.uart.onLineChange = [this, &com](const device::Uart16550::LineSettings& line) {
-            if (com.handle != nullptr) {
-                setLine(com.handle, line, com.uart.mcr());
-            }
+            setLine(com, line);
         };
-        com.uart.onFifoClear = [&com](bool receive, bool transmit) {
-            if (com.handle != nullptr) {
-                PurgeComm(com.handle,
-                          (receive ? PURGE_RXCLEAR : 0u) | (transmit ? PURGE_TXCLEAR : 0u));
-            }
+        com.uart.onFifoClear = [this, &com](bool receive, bool transmit) {
+            clearFifos(com, receive, transmit);
         };
-        com.uart.onModemControl = [this, &com](std::uint8_t mcr) {
-            if (com.handle != nullptr) {
-                setModemLines(com.handle, mcr);
-            }
-        };
+        com.uart.onModemControl = [this, &com](std::uint8_t mcr) { setModemLines(com, mcr); };
     }
 }
 
@@ -83,10 +59,9 @@ void* Win32SerialBackend::device(Com& com) {
     if (claimed.handle != nullptr && claimed.claim != com.claim) {
         // The line stays as claimed until the program programs the UART.
         com.claim = claimed.claim;
-        com.readWaitMs = 0;
-        readWithoutWaiting(claimed.handle);
+        readWithoutWaiting(com, claimed.handle);
     }
-    return claimed.handle;
+    return os_.claimedHandle(com.name).handle;
 }
 
 std::uint8_t Win32SerialBackend::readByte(std::uint16_t port) {
@@ -118,8 +93,8 @@ void Win32SerialBackend::writeByte(std::uint16_t port, std::uint8_t value) {
         DWORD written = 0;
         // A full or vanished device loses the byte, as a full transmit FIFO would.
         if (com->handle != nullptr &&
-            (!WriteFile(com->handle, &*byte, 1, &written, nullptr) || written != 1)) {
-            noteFailure(*com, GetLastError());
+            (!comm_.writeFile(com->handle, &*byte, 1, written) || written != 1)) {
+            noteFailure(*com, comm_.lastError());
             break;
         }
     }
@@ -142,11 +117,8 @@ bool Win32SerialBackend::awaitReceived(std::uint16_t base, std::int64_t timeoutN
     // The driver counts in whole milliseconds; rounded up, the bound is never cut short.
     const DWORD ms =
         static_cast<DWORD>(std::max<std::int64_t>((timeoutNs + 999'999) / 1'000'000, 1));
-    if (ms != com->readWaitMs) {
-        if (!readWaitingUpTo(handle, ms)) {
-            return false;
-        }
-        com->readWaitMs = ms;
+    if (ms != com->readWaitMs && !readWaitingUpTo(*com, handle, ms)) {
+        return false;
     }
     return readInto(*com, handle, 1);
 }
@@ -157,8 +129,8 @@ void Win32SerialBackend::takeReceived(Com& com, void* handle) {
     }
     DWORD errors = 0;
     COMSTAT status{};
-    if (!ClearCommError(handle, &errors, &status)) {
-        noteFailure(com, GetLastError());
+    if (!comm_.clearCommError(handle, errors, status)) {
+        noteFailure(com, comm_.lastError());
         return;
     }
     // Only what is there: a read that asks for more may wait for it.
@@ -174,8 +146,8 @@ bool Win32SerialBackend::readInto(Com& com, void* handle, std::size_t count) {
     }
     std::uint8_t buffer[FifoSize];
     DWORD n = 0;
-    if (!ReadFile(handle, buffer, static_cast<DWORD>(room), &n, nullptr)) {
-        noteFailure(com, GetLastError());
+    if (!comm_.readFile(handle, buffer, static_cast<DWORD>(room), n)) {
+        noteFailure(com, comm_.lastError());
         return false;
     }
     for (DWORD i = 0; i < n; ++i) {
@@ -184,19 +156,56 @@ bool Win32SerialBackend::readInto(Com& com, void* handle, std::size_t count) {
     return true;
 }
 
-void Win32SerialBackend::noteFailure(const Com& com, unsigned long error) {
+bool Win32SerialBackend::noteFailure(Com& com, unsigned long error) {
     // What a driver answers once its adapter has been pulled.
     if (error == ERROR_BAD_COMMAND || error == ERROR_DEVICE_NOT_CONNECTED ||
-        error == ERROR_ACCESS_DENIED || error == ERROR_GEN_FAILURE) {
+        error == ERROR_ACCESS_DENIED || error == ERROR_OPERATION_ABORTED ||
+        error == ERROR_GEN_FAILURE) {
+        com.handle = nullptr;
         os_.claimVanished(com.name, com.claim, error);
+        return true;
     }
+    return false;
 }
 
-void Win32SerialBackend::setLine(void* handle, const device::Uart16550::LineSettings& line,
-                                 std::uint8_t mcr) {
+bool Win32SerialBackend::checked(Com& com, bool done, const char* operation) {
+    if (!done) {
+        const DWORD error = comm_.lastError();
+        // A device that has gone away refuses everything; its claim says so instead.
+        if (!noteFailure(com, error)) {
+            lineFailure_ =
+                DeviceFailure{operation, static_cast<int>(error), lineFailure_.count + 1};
+        }
+    }
+    return done;
+}
+
+// Every read returns at once with what the driver holds, nothing included.
+void Win32SerialBackend::readWithoutWaiting(Com& com, void* handle) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    com.readWaitMs = 0;
+    checked(com, comm_.setCommTimeouts(handle, timeouts), "SetCommTimeouts");
+}
+
+// Every read returns once it has all it asked for, or after `ms`. Wine's driver keeps the
+// documented "first byte" form of time-outs waiting to the end.
+bool Win32SerialBackend::readWaitingUpTo(Com& com, void* handle, unsigned long ms) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadTotalTimeoutConstant = ms;
+    if (!checked(com, comm_.setCommTimeouts(handle, timeouts), "SetCommTimeouts")) {
+        return false;
+    }
+    com.readWaitMs = ms;
+    return true;
+}
+
+void Win32SerialBackend::setLine(Com& com, const device::Uart16550::LineSettings& line) {
+    if (com.handle == nullptr) {
+        return;
+    }
     DCB dcb{};
-    dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(handle, &dcb)) {
+    if (!checked(com, comm_.getCommState(com.handle, dcb), "GetCommState")) {
         return;
     }
     // A dead line (divisor 0) keeps the rate the device has.
@@ -217,16 +226,33 @@ void Win32SerialBackend::setLine(void* handle, const device::Uart16550::LineSett
     dcb.fErrorChar = FALSE;
     dcb.fNull = FALSE;
     dcb.fAbortOnError = FALSE;
+    const std::uint8_t mcr = com.uart.mcr();
     dcb.fDtrControl = (mcr & McrDtr) != 0 ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
     dcb.fRtsControl = (mcr & McrRts) != 0 ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
     // A rate the driver refuses leaves the line as it was.
-    SetCommState(handle, &dcb);
+    checked(com, comm_.setCommState(com.handle, dcb), "SetCommState");
 }
 
-void Win32SerialBackend::setModemLines(void* handle, std::uint8_t mcr) {
-    // Devices without modem lines refuse; that changes nothing.
-    EscapeCommFunction(handle, (mcr & McrDtr) != 0 ? SETDTR : CLRDTR);
-    EscapeCommFunction(handle, (mcr & McrRts) != 0 ? SETRTS : CLRRTS);
+void Win32SerialBackend::clearFifos(Com& com, bool receive, bool transmit) {
+    if (com.handle == nullptr) {
+        return;
+    }
+    checked(com,
+            comm_.purgeComm(com.handle,
+                            (receive ? PURGE_RXCLEAR : 0u) | (transmit ? PURGE_TXCLEAR : 0u)),
+            "PurgeComm");
+}
+
+void Win32SerialBackend::setModemLines(Com& com, std::uint8_t mcr) {
+    if (com.handle == nullptr ||
+        !checked(com, comm_.escapeCommFunction(com.handle, (mcr & McrDtr) != 0 ? SETDTR : CLRDTR),
+                 "EscapeCommFunction")) {
+        return;
+    }
+    if (com.handle != nullptr) {
+        checked(com, comm_.escapeCommFunction(com.handle, (mcr & McrRts) != 0 ? SETRTS : CLRRTS),
+                "EscapeCommFunction");
+    }
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device/Uart16550.h"
+#include "platform/os/CommApi.h"
 #include "platform/os/WindowsOs.h"
 #include "platform/portio/PortBackend.h"
 
@@ -31,6 +32,9 @@ public:
     void writeByte(std::uint16_t port, std::uint8_t value) override;
     // Waits in a read that the driver ends with the first byte or at the bound.
     bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override;
+    // The last refusal of a call that sets the line, the modem lines or the read time-outs, or
+    // clears the driver's buffers, with the system's error code.
+    DeviceFailure deviceFailure() const override { return lineFailure_; }
 
 private:
     struct Com {
@@ -48,13 +52,20 @@ private:
     void takeReceived(Com& com, void* handle);
     // Reads up to `count` bytes into the UART, waiting up to the read bound for them.
     bool readInto(Com& com, void* handle, std::size_t count);
-    // Tells the claim's owner when a failure means the device has gone away.
-    void noteFailure(const Com& com, unsigned long error);
-    void setLine(void* handle, const device::Uart16550::LineSettings& line, std::uint8_t mcr);
-    void setModemLines(void* handle, std::uint8_t mcr);
+    // Tells the claim's owner when a failure means the device has gone away; true then.
+    bool noteFailure(Com& com, unsigned long error);
+    // Keeps the refusal of `operation` when `done` is false; true when it was done.
+    bool checked(Com& com, bool done, const char* operation);
+    void readWithoutWaiting(Com& com, void* handle);
+    bool readWaitingUpTo(Com& com, void* handle, unsigned long ms);
+    void setLine(Com& com, const device::Uart16550::LineSettings& line);
+    void clearFifos(Com& com, bool receive, bool transmit);
+    void setModemLines(Com& com, std::uint8_t mcr);
 
     WindowsOs& os_;
+    CommApi& comm_;
     std::array<Com, 2> coms_;
+    DeviceFailure lineFailure_;
 };
 
 }  // namespace platform

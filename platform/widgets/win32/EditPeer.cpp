@@ -1,0 +1,76 @@
+#include "platform/widgets/win32/EditPeer.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr UINT_PTR subclassId = 1;
+// Bit 30 of a key message: the key was already down, so this is an auto-repeat.
+constexpr LPARAM repeatBit = LPARAM(1) << 30;
+
+bool isEnter(const MSG* message) {
+    return message != nullptr && (message->message == WM_KEYDOWN || message->message == WM_CHAR) &&
+           message->wParam == VK_RETURN;
+}
+
+}  // namespace
+
+EditPeer::EditPeer(TEdit& edit, HWND form, const Scale& scale)
+    : NativePeer(edit,
+                 CreateChildWindow(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, form),
+                 scale),
+      edit_(edit) {
+    ::SetWindowSubclass(window(), subclassProc, subclassId, DWORD_PTR(this));
+    showAll();
+}
+
+EditPeer::~EditPeer() {
+    ::RemoveWindowSubclass(window(), subclassProc, subclassId);
+}
+
+LRESULT CALLBACK EditPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR self) {
+    auto* peer = reinterpret_cast<EditPeer*>(self);
+    switch (message) {
+        case WM_GETDLGCODE: {
+            const LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
+            return isEnter(reinterpret_cast<const MSG*>(lParam)) ? code | DLGC_WANTMESSAGE : code;
+        }
+        case WM_CHAR:
+            if (wParam < 0x80) {
+                peer->edit_.UserKeyPress(char(wParam), (lParam & repeatBit) != 0);
+            }
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+bool EditPeer::reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+        if (!showing_) {
+            edit_.UserTextChanged(WindowText(window()));
+        }
+        result = 0;
+        return true;
+    }
+    return NativePeer::reflected(message, wParam, lParam, result);
+}
+
+void EditPeer::showContent() {
+    // 0 lifts the limit to the control's largest.
+    ::SendMessageW(window(), EM_SETLIMITTEXT, WPARAM(std::max(0, edit_.maxLength())), 0);
+    // Rewriting the same text would put the caret back at the start while the operator types.
+    if (WindowText(window()) != edit_.text()) {
+        showing_ = true;
+        SetWindowTextUtf8(window(), edit_.text());
+        showing_ = false;
+    }
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,20 @@
+#include "platform/widgets/win32/ResponsiveOs.h"
+
+#include <windows.h>
+
+namespace platform::win32 {
+
+void ResponsiveOs::Sleep(unsigned ms) {
+    os_.Sleep(ms);
+    const std::int64_t now = os_.monotonicNs();
+    if (looked_ && now - lastLookNs_ < LookIntervalNs) {
+        return;
+    }
+    looked_ = true;
+    lastLookNs_ = now;
+    // Counts as a look at the queue; takes nothing, and a posted tick stays posted.
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+}  // namespace platform::win32

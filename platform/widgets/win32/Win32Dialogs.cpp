@@ -1,0 +1,142 @@
+#include "platform/widgets/win32/Win32Dialogs.h"
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include "core/Errors.h"
+#include "platform/os/WideText.h"
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr const wchar_t* CentredProperty = L"ZentrovaCentred";
+// Long paths included.
+constexpr DWORD FileNameCapacity = 32768;
+
+bool isDialogBox(HWND window) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    return lstrcmpW(className, L"#32770") == 0;
+}
+
+void centreOnScreen(HWND box) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT frame;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
+        !GetWindowRect(box, &frame)) {
+        return;
+    }
+    const RECT& work = monitor.rcWork;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(box, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A message box is activated once it has its final size, before it is first drawn; later
+// activations (the operator switching back to it) leave it where it is.
+LRESULT CALLBACK centreOnActivation(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_ACTIVATE) {
+        const auto box = reinterpret_cast<HWND>(wp);
+        if (isDialogBox(box) && GetPropW(box, CentredProperty) == nullptr) {
+            SetPropW(box, CentredProperty, HANDLE(1));
+            centreOnScreen(box);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+int showBox(const std::string& caption, const std::string& text, UINT style) {
+    HHOOK hook = SetWindowsHookExW(WH_CBT, centreOnActivation, nullptr, GetCurrentThreadId());
+    // Without an owner, task-modal disables every window of the thread while the box is up.
+    const int answer =
+        MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), style | MB_TASKMODAL);
+    if (hook != nullptr) {
+        UnhookWindowsHookEx(hook);
+    }
+    return answer;
+}
+
+// The window the file dialog belongs to: the active one, or else the thread's first visible
+// top-level window, so that the dialog is modal to it.
+HWND ownerWindow() {
+    if (HWND active = GetActiveWindow()) {
+        return active;
+    }
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM lp) -> BOOL {
+            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr) {
+                *reinterpret_cast<HWND*>(lp) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        LPARAM(&found));
+    return found;
+}
+
+}  // namespace
+
+void Win32Dialogs::showMessage(const std::string& text) {
+    showBox(title_, text, MB_OK);
+}
+
+bool Win32Dialogs::confirm(const std::string& text) {
+    return showBox("Confirm", text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
+}
+
+void Win32Dialogs::showError(const std::string& text) {
+    showBox("Error", text, MB_OK | MB_ICONERROR);
+}
+
+void Win32Dialogs::showException(const std::string& message) {
+    showBox(title_, core::DefaultErrorText(message), MB_OK | MB_ICONERROR);
+}
+
+bool Win32Dialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
+    const std::wstring filter = WindowsFileFilter(dialog.filter);
+    const std::wstring suffix = Widen(DefaultSuffix(dialog.defaultExt));
+    std::wstring name = Widen(dialog.fileName);
+    if (name.size() >= FileNameCapacity) {
+        name.clear();
+    }
+    name.resize(FileNameCapacity, L'\0');
+
+    OPENFILENAMEW settings{};
+    settings.lStructSize = sizeof settings;
+    settings.hwndOwner = ownerWindow();
+    settings.lpstrFilter = dialog.filter.empty() ? nullptr : filter.c_str();
+    settings.nFilterIndex = DWORD(dialog.filterIndex > 0 ? dialog.filterIndex : 1);
+    settings.lpstrFile = name.data();
+    settings.nMaxFile = FileNameCapacity;
+    settings.lpstrDefExt = suffix.empty() ? nullptr : suffix.c_str();
+    // No overwrite prompt and no must-exist check: opening a missing file reports the error.
+    // The working folder stays where it was, as a relative ZENTROVA_TRACE needs it.
+    settings.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    const BOOL confirmed =
+        kind == FileDialogKind::Save ? GetSaveFileNameW(&settings) : GetOpenFileNameW(&settings);
+    if (!confirmed) {
+        return false;
+    }
+    dialog.fileName = Narrow(std::wstring(name.c_str()));
+    dialog.filterIndex = int(settings.nFilterIndex);
+    return true;
+}
+
+std::wstring WindowsFileFilter(const std::string& filter) {
+    std::wstring windows;
+    for (const wchar_t c : Widen(filter)) {
+        windows.push_back(c == L'|' ? L'\0' : c);
+    }
+    windows.push_back(L'\0');
+    windows.push_back(L'\0');
+    return windows;
+}
+
+}  // namespace platform::win32

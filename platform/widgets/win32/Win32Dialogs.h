@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/widgets/Dialogs.h"
+
+namespace platform::win32 {
+
+// The program's boxes as Windows message boxes, centred on the primary screen's work area, and
+// its file dialogs as the system's. Each is modal to every window of the calling thread.
+class Win32Dialogs final : public Dialogs {
+public:
+    // `applicationTitle`: the caption of the plain messages and of the default error box.
+    explicit Win32Dialogs(std::string applicationTitle) : title_(std::move(applicationTitle)) {}
+
+    void showMessage(const std::string& text) override;
+    bool confirm(const std::string& text) override;
+    void showError(const std::string& text) override;
+    void showException(const std::string& message) override;
+    bool execute(TFileDialog& dialog, FileDialogKind kind) override;
+
+private:
+    std::string title_;
+};
+
+// "Text|*.bin|All files|*.*" as the file dialogs take it: each part ended by a NUL, and a
+// second NUL after the last.
+std::wstring WindowsFileFilter(const std::string& filter);
+
+}  // namespace platform::win32

@@ -1,0 +1,489 @@
+#include "platform/widgets/win32/Win32FormPeer.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/os/WideText.h"
+#include "platform/widgets/win32/NativePeers.h"
+#include "platform/widgets/win32/Reflect.h"
+#include "platform/widgets/win32/Win32Canvas.h"
+#include "platform/widgets/win32/Win32Colors.h"
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr const wchar_t* ClassName = L"ZentrovaForm";
+constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
+// Posted, so that the tooltips are rebuilt once the controls being made are complete.
+constexpr UINT SyncToolsMessage = WM_APP + 1;
+
+BOOL CALLBACK takeFirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+    *reinterpret_cast<LPCWSTR*>(found) = name;
+    return FALSE;
+}
+
+// The program's icon: the first icon in its resources, as the shell shows it too.
+HICON programIcon(HINSTANCE instance, int size) {
+    LPCWSTR name = nullptr;
+    ::EnumResourceNamesW(instance, RT_GROUP_ICON, takeFirstName, reinterpret_cast<LONG_PTR>(&name));
+    if (name == nullptr) {
+        return nullptr;
+    }
+    return static_cast<HICON>(::LoadImageW(instance, name, IMAGE_ICON, size, size, LR_SHARED));
+}
+
+ATOM formClass(WNDPROC procedure) {
+    static const ATOM atom = [procedure] {
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        WNDCLASSEXW type{};
+        type.cbSize = sizeof(type);
+        type.lpfnWndProc = procedure;
+        type.hInstance = instance;
+        type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        type.hIcon = programIcon(instance, ::GetSystemMetrics(SM_CXICON));
+        type.hIconSm = programIcon(instance, ::GetSystemMetrics(SM_CXSMICON));
+        type.lpszClassName = ClassName;
+        return ::RegisterClassExW(&type);
+    }();
+    return atom;
+}
+
+bool paintedByForm(const TControl& control) {
+    return control.kind() == ControlKind::Painted || control.kind() == ControlKind::StatusBar;
+}
+
+TPoint inside(const TControl& control, TPoint at) {
+    return {at.x - control.x(), at.y - control.y()};
+}
+
+struct OtherForms {
+    HWND self;
+    bool shown = false;
+};
+
+BOOL CALLBACK findShownForm(HWND window, LPARAM search) {
+    auto& forms = *reinterpret_cast<OtherForms*>(search);
+    if (window != forms.self && Win32FormPeer::of(window) != nullptr && ::IsWindowVisible(window)) {
+        forms.shown = true;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+Win32FormPeer::Win32FormPeer(TForm& form, GdiFonts& fonts) : form_(form), fonts_(fonts) {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    ::CreateWindowExW(ExStyle, MAKEINTATOM(formClass(procedure)), L"", Style, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                      this);
+    tips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
+}
+
+Win32FormPeer::~Win32FormPeer() {
+    ::DestroyWindow(tips_);
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    ::DestroyWindow(window_);
+}
+
+Win32FormPeer* Win32FormPeer::of(HWND window) {
+    if (window == nullptr || ::GetClassLongPtrW(window, GCW_ATOM) != formClass(procedure)) {
+        return nullptr;
+    }
+    return reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void Win32FormPeer::changed(FormChange what) {
+    const Scale& scale = fonts_.scale();
+    switch (what) {
+        case FormChange::Caption:
+            ::SetWindowTextW(window_, Widen(form_.caption()).c_str());
+            break;
+        case FormChange::Bounds: {
+            RECT outer{0, 0, scale.px(form_.clientWidth()), scale.px(form_.clientHeight())};
+            ::AdjustWindowRectEx(&outer, Style, FALSE, ExStyle);
+            ::SetWindowPos(window_, nullptr, scale.px(form_.left()), scale.px(form_.top()),
+                           outer.right - outer.left, outer.bottom - outer.top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        case FormChange::Font:
+            font_ = fonts_.get(form_.font());
+            break;
+        case FormChange::Shortcuts:
+            // TranslateFormMessage asks the form for each key.
+            break;
+        case FormChange::TabOrder: {
+            // The dialog navigation runs through the tab stops in their order among the
+            // form's children.
+            HWND previous = HWND_TOP;
+            for (const TControl* control : form_.tabOrder()) {
+                const HWND child = WindowOf(*control);
+                ::SetWindowPos(child, previous, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                previous = child;
+            }
+            for (const auto& control : form_.controls()) {
+                if (paintedByForm(*control)) {
+                    continue;
+                }
+                const HWND child = WindowOf(*control);
+                const bool stop = std::find(form_.tabOrder().begin(), form_.tabOrder().end(),
+                                            control.get()) != form_.tabOrder().end();
+                const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+                ::SetWindowLongPtrW(child, GWL_STYLE,
+                                    stop ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
+            }
+            break;
+        }
+    }
+}
+
+void Win32FormPeer::show() {
+    // The first show takes the way the program was started: normal, minimised or maximised.
+    ::ShowWindow(window_, shown_ ? SW_SHOW : SW_SHOWDEFAULT);
+    shown_ = true;
+    ::UpdateWindow(window_);
+    syncTools();
+}
+
+bool Win32FormPeer::visible() const {
+    return ::IsWindowVisible(window_) != FALSE;
+}
+
+bool Win32FormPeer::close() {
+    if (!form_.UserClose()) {
+        return false;
+    }
+    ::ShowWindow(window_, SW_HIDE);
+    // As with Qt, the program ends when its last window closes.
+    OtherForms others{window_};
+    ::EnumThreadWindows(::GetCurrentThreadId(), findShownForm, reinterpret_cast<LPARAM>(&others));
+    if (!others.shown) {
+        ::PostQuitMessage(0);
+    }
+    return true;
+}
+
+void Win32FormPeer::repaintNow() {
+    ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Win32FormPeer::invalidate(const TRect& box) {
+    const RECT part = device(box);
+    ::InvalidateRect(window_, &part, FALSE);
+}
+
+void Win32FormPeer::repaintNow(const TRect& box) {
+    const RECT part = device(box);
+    ::RedrawWindow(window_, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void Win32FormPeer::toolsChanged() {
+    if (!toolsPending_) {
+        toolsPending_ = true;
+        ::PostMessageW(window_, SyncToolsMessage, 0, 0);
+    }
+}
+
+void Win32FormPeer::forget(const TControl& control) {
+    if (pressed_ == &control) {
+        pressed_ = nullptr;
+        ::ReleaseCapture();
+    }
+    if (hovered_ == &control) {
+        hovered_ = nullptr;
+    }
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(&control);
+    ::SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    invalidate(control.bounds());
+    toolsChanged();
+}
+
+RECT Win32FormPeer::device(const TRect& box) const {
+    const Scale& scale = fonts_.scale();
+    return {scale.px(box.left), scale.px(box.top), scale.px(box.left + box.width),
+            scale.px(box.top + box.height)};
+}
+
+TPoint Win32FormPeer::logical(LPARAM at) const {
+    const Scale& scale = fonts_.scale();
+    return {scale.logical(GET_X_LPARAM(at)), scale.logical(GET_Y_LPARAM(at))};
+}
+
+LRESULT CALLBACK Win32FormPeer::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* peer =
+            static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        peer->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+    }
+    auto* peer = reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (peer == nullptr) {
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (ReflectToChild(message, wParam, lParam, result)) {
+        return result;
+    }
+    return peer->handle(message, wParam, lParam);
+}
+
+LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            const HDC dc = ::BeginPaint(window_, &ps);
+            paint(dc, ps.rcPaint);
+            ::EndPaint(window_, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT: {
+            // Themed children draw the form behind them through this.
+            RECT whole;
+            ::GetClientRect(window_, &whole);
+            paint(reinterpret_cast<HDC>(wParam), whole);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_ACTIVATE:
+            activated(wParam);
+            return 0;
+        case WM_SIZE:
+            // Started minimised, the window is first activated while still an icon.
+            if (wParam == SIZE_RESTORED && activationMissed_ && ::GetActiveWindow() == window_) {
+                activated(WA_ACTIVE);
+            }
+            return 0;
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == window_ && LOWORD(lParam) == HTCLIENT &&
+                setCursor()) {
+                return TRUE;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            mouseMove(logical(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            mouseDown(logical(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            mouseUp(logical(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave_ = false;
+            mouseLeft();
+            return 0;
+        case WM_CAPTURECHANGED:
+            cancelPress();
+            return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->hwndFrom == tips_ && header->code == TTN_GETDISPINFOW) {
+                return tooltipText(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
+            }
+            break;
+        }
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
+        case WM_CLOSE:
+            close();
+            return 0;
+        case SyncToolsMessage:
+            syncTools();
+            return 0;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32FormPeer::paint(HDC dc, const RECT& part) {
+    RECT client;
+    ::GetClientRect(window_, &client);
+    const HDC buffer = ::CreateCompatibleDC(dc);
+    const HBITMAP pixels = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
+    const HGDIOBJ old = ::SelectObject(buffer, pixels);
+    ::SetDCBrushColor(buffer, ToColorRef(clBtnFace));
+    ::FillRect(buffer, &part, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    for (const auto& control : form_.controls()) {
+        if (!paintedByForm(*control) || !control->isVisible()) {
+            continue;
+        }
+        const RECT box = device(control->bounds());
+        RECT overlap;
+        if (!::IntersectRect(&overlap, &box, &part)) {
+            continue;
+        }
+        Win32Canvas canvas(buffer, fonts_, control->bounds());
+        control->paint(canvas);
+    }
+    ::BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, buffer,
+             part.left, part.top, SRCCOPY);
+    ::SelectObject(buffer, old);
+    ::DeleteObject(pixels);
+    ::DeleteDC(buffer);
+}
+
+void Win32FormPeer::activated(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        // The focus comes back to the same control, as in a dialog.
+        const HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(window_, focus)) {
+            savedFocus_ = focus;
+        }
+        return;
+    }
+    if (HIWORD(wParam) != 0) {
+        activationMissed_ = true;
+        return;
+    }
+    activationMissed_ = false;
+    if (savedFocus_ != nullptr && ::IsWindow(savedFocus_) && ::IsChild(window_, savedFocus_)) {
+        ::SetFocus(savedFocus_);
+    } else {
+        ::SetFocus(window_);
+    }
+    form_.UserActivate();
+}
+
+void Win32FormPeer::hover(TGraphicControl* now) {
+    if (now == hovered_) {
+        return;
+    }
+    TGraphicControl* before = hovered_;
+    hovered_ = now;
+    if (before != nullptr) {
+        before->UserMouseLeave();
+    }
+    if (now != nullptr) {
+        now->UserMouseEnter();
+    }
+}
+
+void Win32FormPeer::mouseMove(TPoint at) {
+    if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window_, 0};
+        trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
+    }
+    hover(form_.paintedControlAt(at));
+    TGraphicControl* target = pressed_ != nullptr ? pressed_ : hovered_;
+    if (target != nullptr && target->isEnabled()) {
+        target->UserMouseMove(inside(*target, at));
+    }
+}
+
+void Win32FormPeer::mouseDown(TPoint at) {
+    hover(form_.paintedControlAt(at));
+    if (hovered_ == nullptr || !hovered_->isEnabled()) {
+        return;
+    }
+    // The control pressed gets the moves and the release until the button is up, whether or
+    // not it took the press itself.
+    ::SetCapture(window_);
+    pressed_ = hovered_;
+    pressed_->UserMouseDown(inside(*pressed_, at));
+}
+
+void Win32FormPeer::mouseUp(TPoint at) {
+    TGraphicControl* target = pressed_;
+    if (target == nullptr) {
+        return;
+    }
+    // The press is over before the click runs, which may open a modal box.
+    pressed_ = nullptr;
+    ::ReleaseCapture();
+    target->UserMouseUp(inside(*target, at));
+}
+
+void Win32FormPeer::mouseLeft() {
+    if (pressed_ == nullptr) {
+        hover(nullptr);
+    }
+}
+
+void Win32FormPeer::cancelPress() {
+    // The capture went elsewhere (another window, a box): the press ends without a click.
+    TGraphicControl* target = pressed_;
+    if (target != nullptr) {
+        pressed_ = nullptr;
+        target->UserMouseUp({-1, -1});
+    }
+}
+
+bool Win32FormPeer::setCursor() {
+    POINT at;
+    ::GetCursorPos(&at);
+    ::ScreenToClient(window_, &at);
+    const Scale& scale = fonts_.scale();
+    const TGraphicControl* control =
+        form_.paintedControlAt({scale.logical(at.x), scale.logical(at.y)});
+    if (control == nullptr || control->cursor() != TCursor::HandPoint) {
+        return false;
+    }
+    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+    return true;
+}
+
+void Win32FormPeer::syncTools() {
+    toolsPending_ = false;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    while (::SendMessageW(tips_, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) {
+        ::SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    for (const auto& control : form_.controls()) {
+        if (!control->isVisible()) {
+            continue;
+        }
+        tool = TOOLINFOW{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = window_;
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        if (paintedByForm(*control)) {
+            tool.uFlags = TTF_SUBCLASS;
+            tool.uId = reinterpret_cast<UINT_PTR>(control.get());
+            tool.rect = device(control->bounds());
+        } else {
+            tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+            tool.uId = reinterpret_cast<UINT_PTR>(WindowOf(*control));
+        }
+        ::SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+const TControl* Win32FormPeer::controlOfTool(UINT flags, UINT_PTR id) const {
+    for (const auto& control : form_.controls()) {
+        const bool windowed = !paintedByForm(*control);
+        if ((flags & TTF_IDISHWND) != 0
+                ? windowed && reinterpret_cast<UINT_PTR>(WindowOf(*control)) == id
+                : !windowed && reinterpret_cast<UINT_PTR>(control.get()) == id) {
+            return control.get();
+        }
+    }
+    return nullptr;
+}
+
+LRESULT Win32FormPeer::tooltipText(NMTTDISPINFOW& info) {
+    // The hint as it is now: an empty one shows no tip.
+    const TControl* control = controlOfTool(info.uFlags, info.hdr.idFrom);
+    tipText_ = control != nullptr ? Widen(control->shownHint()) : std::wstring();
+    info.lpszText = tipText_.data();
+    info.hinst = nullptr;
+    return 0;
+}
+
+HWND WindowOf(const TForm& form) {
+    return static_cast<const Win32FormPeer&>(form.peer()).window();
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/ComPorts.h"
+#include "device/Uart16550Registers.h"
+#include "device/UnitProtocol.h"
+#include "link/Exchanges.h"
+#include "link/PortBytes.h"
+#include "link/Uart.h"
+#include "platform/os/ScriptedCommApi.h"
+#include "platform/os/SystemErrorText.h"
+#include "platform/os/WindowsOs.h"
+#include "platform/portio/PortTrace.h"
+#include "platform/portio/TSmallPort.h"
+#include "platform/portio/Win32SerialBackend.h"
+
+namespace {
+
+using device::Com2Base;
+using namespace device::uart;
+using platform::ScriptedCommApi;
+
+// What InitUart at COM2 asks of the driver: 4800 8N1 (the modem lines still off), both
+// buffers cleared, then DTR and RTS.
+const std::string InitCom2Calls =
+    "GetCommState COM2:; SetCommState COM2: 4800 8N1 dtr=0 rts=0; PurgeComm COM2: rx tx; "
+    "EscapeCommFunction COM2: SETDTR; EscapeCommFunction COM2: SETRTS";
+const std::string ReadsAtOnce = "SetCommTimeouts COM2: 4294967295/0/0";
+
+// The exchanges' pauses on the virtual clock; their priority is the Windows system's.
+class VirtualPausesOs final : public platform::Os {
+public:
+    VirtualPausesOs(platform::WindowsOs& os, core::VirtualClock& clock) : os_(os), clock_(clock) {}
+    unsigned platformId() override { return os_.platformId(); }
+    unsigned systemDirectory(char* buffer, unsigned size) override {
+        return os_.systemDirectory(buffer, size);
+    }
+    std::string executableDirectory() override { return os_.executableDirectory(); }
+    bool copyFile(const std::string& source, const std::string& target) override {
+        return os_.copyFile(source, target);
+    }
+    platform::Handle claimComDevice(const std::string& name) override {
+        return os_.claimComDevice(name);
+    }
+    bool releaseComDevice(platform::Handle handle) override { return os_.releaseComDevice(handle); }
+    std::string describeClaim(const std::string& name) override { return os_.describeClaim(name); }
+    void assignComDevice(const std::string& name, const std::string& portName) override {
+        os_.assignComDevice(name, portName);
+    }
+    void onClaimLost(std::function<void(const std::string& name)> lost) override {
+        os_.onClaimLost(std::move(lost));
+    }
+    void Sleep(unsigned ms) override { clock_.advanceMs(ms); }
+    std::int64_t monotonicNs() override { return clock_.nowNs(); }
+    bool enterRealtime() override { return os_.enterRealtime(); }
+    void leaveRealtime() override { os_.leaveRealtime(); }
+    std::unique_ptr<platform::SerialPortMap> openSerialPortMap() override {
+        return os_.openSerialPortMap();
+    }
+
+private:
+    platform::WindowsOs& os_;
+    core::VirtualClock& clock_;
+};
+
+// COM2 claimed through the scripted system, its registers traced as the exchange log has them.
+class Win32SerialBackendTest : public ::testing::Test {
+protected:
+    Win32SerialBackendTest() {
+        DCB line{};
+        line.BaudRate = 9600;
+        line.ByteSize = 7;
+        line.Parity = ODDPARITY;
+        line.fRtsControl = RTS_CONTROL_HANDSHAKE;
+        comm.devices["COM2:"].line = line;
+        comm.devices["COM2:"].timeouts = {20, 1, 100, 0, 0};
+        handle = os.claimComDevice("COM2:");
+        comm.calls.clear();
+    }
+    void initUart() { devlink::InitUart(smallPort, Com2Base); }
+
+    core::VirtualClock clock;
+    ScriptedCommApi comm{clock};
+    platform::WindowsOs os{platform::windowsComDevices(), &comm};
+    platform::PortTrace trace;
+    platform::TSmallPort smallPort{std::make_unique<platform::TracingPortBackend>(
+        std::make_unique<platform::Win32SerialBackend>(os), trace)};
+    platform::Handle handle = platform::InvalidHandle;
+    VirtualPausesOs pauses{os, clock};
+};
+
+TEST_F(Win32SerialBackendTest, InitUartSetsTheLineAndTheReleasePutsBackWhatItFound) {
+    ASSERT_NE(handle, platform::InvalidHandle);
+    ASSERT_TRUE(smallPort.Open());
+    initUart();
+    EXPECT_EQ(comm.callsFrom(), ReadsAtOnce + "; " + InitCom2Calls);
+    EXPECT_EQ(devlink::ReadPortByte(smallPort, Com2Base + RegFifo), 0xC1);
+    EXPECT_EQ(smallPort.deviceFailure().count, 0u);
+
+    comm.calls.clear();
+    os.releaseComDevice(handle);
+    EXPECT_EQ(comm.callsFrom(),
+              "SetCommState COM2: 9600 7O1 dtr=0 rts=0; SetCommTimeouts COM2: 20/1/100; "
+              "CloseHandle COM2:");
+    EXPECT_EQ(comm.devices["COM2:"].line.fRtsControl, DWORD(RTS_CONTROL_HANDSHAKE));
+}
+
+TEST_F(Win32SerialBackendTest, ARefusedLineCallShowsInTheLogAndAsTheDevicesFailure) {
+    struct Case {
+        const char* call;
+        std::uint16_t offset;
+        std::uint8_t value;
+    };
+    for (const Case& c : {Case{"SetCommState", RegLcr, 0x03}, Case{"PurgeComm", RegFifo, 0xC7},
+                          Case{"EscapeCommFunction", RegMcr, 0x0B}}) {
+        SCOPED_TRACE(c.call);
+        ASSERT_TRUE(smallPort.Open());
+        comm.refusals = {{c.call, ERROR_INVALID_PARAMETER}};
+        const unsigned before = smallPort.deviceFailure().count;
+        trace.clear();
+        devlink::WritePortByte(smallPort, Com2Base + c.offset, c.value);
+        EXPECT_EQ(trace.events().back().kind, platform::PortEvent::Kind::DeviceFailure);
+        EXPECT_EQ(platform::toString(trace.events().back()), std::string("!") + c.call + ":87");
+        const platform::DeviceFailure failure = smallPort.deviceFailure();
+        EXPECT_EQ(failure.operation, c.call);
+        EXPECT_EQ(failure.error, ERROR_INVALID_PARAMETER);
+        EXPECT_GT(failure.count, before);
+        // A refusal is no lost device: the claim holds.
+        EXPECT_NE(os.claimedHandle("COM2:").handle, nullptr);
+    }
+    // Once granted again, nothing new is reported.
+    comm.refusals.clear();
+    const unsigned reported = smallPort.deviceFailure().count;
+    trace.clear();
+    initUart();
+    EXPECT_EQ(smallPort.deviceFailure().count, reported);
+    EXPECT_EQ(trace.str(), "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B");
+}
+
+TEST_F(Win32SerialBackendTest, APulledAdapterIsDroppedUnrestoredAndReclaimedAsNew) {
+    ASSERT_TRUE(smallPort.Open());
+    initUart();
+    std::vector<std::string> lost;
+    os.onClaimLost([&](const std::string& name) { lost.push_back(name); });
+    for (const DWORD error : {DWORD(ERROR_BAD_COMMAND), DWORD(ERROR_ACCESS_DENIED),
+                              DWORD(ERROR_OPERATION_ABORTED), DWORD(ERROR_DEVICE_NOT_CONNECTED)}) {
+        SCOPED_TRACE(error);
+        lost.clear();
+        comm.unplug("COM2:", error);
+        comm.calls.clear();
+        // The probe's first byte finds the device gone: nothing more is asked of it.
+        const devlink::Reply reply = devlink::ProbeExchange({smallPort, pauses, Com2Base});
+        EXPECT_NE(reply.answer(), device::ProbeAnswer);
+        EXPECT_EQ(lost, std::vector<std::string>{"COM2:"});
+        EXPECT_FALSE(comm.isOpen("COM2:"));
+        EXPECT_EQ(os.describeClaim("COM2:"),
+                  "COM2: the device has gone away (" + platform::SystemErrorText(error) + ")");
+        // The exchange's first call on the device, clearing its receive buffer, finds it gone.
+        EXPECT_EQ(comm.callsFrom(),
+                  "GetThreadPriority; SetThreadPriority 15; PurgeComm COM2: rx; "
+                  "CloseHandle COM2:; SetThreadPriority 0");
+        EXPECT_EQ(smallPort.deviceFailure().count, 0u);
+
+        // Plugged in again, it is claimed as a new device and programmed again; the modem lines
+        // are the UART's own, which kept them.
+        comm.calls.clear();
+        handle = os.claimComDevice("COM2:");
+        ASSERT_NE(handle, platform::InvalidHandle);
+        initUart();
+        EXPECT_EQ(comm.callsFrom(),
+                  "CreateFileA COM2:; GetCommState COM2:; GetCommTimeouts COM2:; " + ReadsAtOnce +
+                      "; GetCommState COM2:; SetCommState COM2: 4800 8N1 dtr=1 rts=1; "
+                      "PurgeComm COM2: rx tx; EscapeCommFunction COM2: SETDTR; "
+                      "EscapeCommFunction COM2: SETRTS");
+    }
+}
+
+TEST_F(Win32SerialBackendTest, AnExchangeRunsAtRaisedPriorityAndReadsTheReplyOnTheVirtualClock) {
+    ASSERT_TRUE(smallPort.Open());
+    initUart();
+    comm.priority = THREAD_PRIORITY_BELOW_NORMAL;
+    platform::ScriptedComDevice& unit = comm.devices["COM2:"];
+    unit.output.clear();
+    // The unit answers the probe 3 ms after its frame's last byte.
+    unit.onWrite = [this](platform::ScriptedComDevice& com) {
+        if (com.output.size() == 3) {
+            com.arriving.push_back({clock.nowNs() + 3'000'000, device::ProbeAnswer});
+        }
+    };
+    comm.calls.clear();
+    const std::int64_t start = clock.nowNs();
+    const devlink::Reply reply = devlink::ProbeExchange({smallPort, pauses, Com2Base});
+    EXPECT_EQ(reply.answer(), device::ProbeAnswer) << comm.callsFrom();
+    EXPECT_EQ(comm.calls.front(), "GetThreadPriority");
+    EXPECT_EQ(comm.calls[1], "SetThreadPriority 15");
+    EXPECT_EQ(comm.calls.back(), "SetThreadPriority -1");
+    EXPECT_EQ(comm.priority, THREAD_PRIORITY_BELOW_NORMAL);
+    EXPECT_EQ(unit.output.front(), device::CmdProbe);
+    // The frame's own pauses, and the reply there when they were over: no wait for it.
+    EXPECT_EQ(clock.nowNs() - start, 20'000'000);
+    EXPECT_EQ(comm.callsFrom().find("waited"), std::string::npos);
+
+    // No reply: the wait is one driver read bounded by the reply time-out.
+    unit.onWrite = nullptr;
+    comm.calls.clear();
+    const std::int64_t silent = clock.nowNs();
+    const devlink::Reply none = devlink::ProbeExchange({smallPort, pauses, Com2Base});
+    EXPECT_NE(none.answer(), device::ProbeAnswer);
+    EXPECT_NE(comm.callsFrom().find("SetCommTimeouts COM2: 0/0/50; ReadFile COM2: waited 50000 us"),
+              std::string::npos);
+    EXPECT_GE(clock.nowNs() - silent, std::int64_t{devlink::ReplyTimeoutMs} * 1'000'000);
+    EXPECT_EQ(comm.calls.back(), "SetThreadPriority -1");
+}
+
+}  // namespace
