@@ -4,6 +4,7 @@
 
 #include "device/ComPorts.h"
 #include "device/Uart16550Registers.h"
+#include "platform/os/DeviceErrorText.h"
 #include "platform/widgets/Colors.h"
 #include "tests/support/FormBench.h"
 #include "tests/support/Traces.h"
@@ -226,8 +227,14 @@ TEST(Startup, PortListIsFilledWithoutTouchingTheText) {
 TEST(Startup, ADeviceThatRefusesTheLineSaysSoInPanelThree) {
     FormBench bench;
     TForm1& form = bench.start(std::make_unique<LineRefusingBackend>(bench.backend()));
+#ifdef _WIN32
+    // A Win32 code there, in the words of the system the test runs on.
+    const std::string cause = platform::DeviceErrorText(EIO);
+#else
+    const std::string cause = "Input/output error";
+#endif
     EXPECT_EQ(form.StatusBar1->panelText(2),
-              bench.os.describeClaim("COM2:") + "; tcsetattr refused: Input/output error");
+              bench.os.describeClaim("COM2:") + "; tcsetattr refused: " + cause);
     EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
 }
