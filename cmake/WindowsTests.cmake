@@ -74,6 +74,9 @@ endfunction()
 
 # The folders with Windows tests. A new one goes here.
 add_subdirectory(tests/windows)
+add_subdirectory(tests/app/windows)
+add_subdirectory(tests/link/windows)
+add_subdirectory(tests/patterns/windows)
 add_subdirectory(tests/os/windows)
 add_subdirectory(tests/portio/windows)
 add_subdirectory(tests/widgets/win32)

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <numeric>
 
@@ -78,13 +77,14 @@ TEST_F(PatternFiles, FileErrorsAreShownAndChangeNothing) {
         const char* box;
     };
     // A FIFO without a writer once froze the window for good on loading.
-    const std::string fifo = path("fifo.bin");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const std::string fifo = dir.unopenable("fifo.bin");
+    ASSERT_NE(fifo, "");
+    const std::string missing = path("no-such-dir/x.bin");
+    const std::string unwritable = dir.unwritableFile();
+    ASSERT_NE(unwritable, "");
     const Case cases[] = {
-        {"/tmp/zentrova-no-such-dir/x.bin", false, "File not found."},
-        {fifo, false, "File access denied."},
-        {"/tmp/zentrova-no-such-dir/x.bin", true, "File not found."},
-        {ReadOnlyFile, true, "File access denied."},
+        {missing, false, "File not found."}, {fifo, false, "File access denied."},
+        {missing, true, "File not found."},  {unwritable, true, "File access denied."},
         {fifo, true, "File access denied."},
     };
     form().PatternImage.fill(42);
