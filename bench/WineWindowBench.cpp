@@ -30,7 +30,8 @@ namespace {
 
 constexpr double EepromReadNominalMs = 128 * 20.0;
 constexpr double PlaybackPeriodMs = 1000.0;  // the period slider's first position
-constexpr int PlaybackTicks = 10;
+// Rows that leave both sliders as they were send nothing: enough for about ten ticks that send.
+constexpr int PlaybackTicks = 15;
 
 // The form's client points at 96 dpi, as the end-to-end test under Wine clicks them.
 const std::string Indicator = "368,24";    // Shape1
@@ -219,49 +220,64 @@ std::vector<LogEntry> readLog(const std::string& path) {
     return entries;
 }
 
-bool isWrite(const LogEntry& entry) {
-    return entry.event.starts_with("w2F8:");
+// One frame to the unit, as the log shows it: from the write of its first byte to the access
+// before the next frame's first byte, its reply and pauses included.
+struct Frame {
+    int command;
+    std::size_t first;
+    std::size_t end;
+};
+
+// Every frame of these runs is three bytes; the divisor's low byte, written to the same register
+// while the line control register's top bit is set, is none of them.
+std::vector<Frame> framesOf(const std::vector<LogEntry>& log) {
+    std::vector<Frame> frames;
+    bool divisorLatch = false;
+    int byteInFrame = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const std::string& event = log[i].event;
+        if (event.starts_with("w2FB:")) {
+            divisorLatch = (std::stoi(event.substr(5), nullptr, 16) & 0x80) != 0;
+        }
+        if (!event.starts_with("w2F8:") || divisorLatch) {
+            continue;
+        }
+        if (byteInFrame == 0) {
+            if (!frames.empty()) {
+                frames.back().end = i;
+            }
+            frames.push_back({std::stoi(event.substr(5), nullptr, 16), i, log.size()});
+        }
+        byteInFrame = (byteInFrame + 1) % 3;
+    }
+    return frames;
 }
 
 // From the first read frame to the last access of the 128th read's exchange, in ms.
-std::optional<double> eepromReadMs(const std::vector<LogEntry>& log) {
-    std::vector<std::size_t> reads;
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        if (log[i].event == "w2F8:52") {
-            reads.push_back(i);
-        }
-    }
-    if (reads.size() < 128) {
+std::optional<double> eepromReadMs(const std::vector<LogEntry>& log,
+                                   const std::vector<Frame>& frames) {
+    std::vector<Frame> reads;
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(reads),
+                 [](const Frame& f) { return f.command == 0x52; });
+    if (reads.size() != 128) {
         return std::nullopt;
     }
-    // The last read frame, its address byte, then its reply up to the next frame.
-    std::size_t end = reads[127] + 1;
-    while (end < log.size() && !isWrite(log[end])) {
-        ++end;
-    }
-    std::size_t last = end + 1;
-    while (last < log.size() && !isWrite(log[last])) {
-        ++last;
-    }
-    return (log[last - 1].seconds - log[reads.front()].seconds) * 1000.0;
+    return (log[reads.back().end - 1].seconds - log[reads.front().first].seconds) * 1000.0;
 }
 
-// The worst distance of a tick from its period, a tick being the first write after a quiet
-// spell: from the keypad lock that starts the playback to the unlock that stops it. A tick
-// whose row leaves both sliders where they were sends nothing, so a gap may span periods.
-std::optional<double> worstPeriodErrorMs(const std::vector<LogEntry>& log) {
-    const auto lock = std::find_if(log.begin(), log.end(),
-                                   [](const LogEntry& e) { return e.event == "w2F8:41"; });
+// The worst distance of a tick from its period, a tick being the first frame after a quiet
+// spell, from the keypad lock that starts the playback to the unlock that stops it. A tick whose
+// row leaves both sliders where they were sends nothing, so a gap may span periods.
+std::optional<double> worstPeriodErrorMs(const std::vector<LogEntry>& log,
+                                         const std::vector<Frame>& frames) {
+    const auto lock = std::find_if(frames.begin(), frames.end(),
+                                   [](const Frame& f) { return f.command == 0x41; });
     std::vector<double> ticks;
-    double lastWrite = lock == log.end() ? 0 : lock->seconds;
-    for (auto e = lock; e != log.end() && e->event != "w2F8:61"; ++e) {
-        if (!isWrite(*e)) {
-            continue;
+    for (auto f = lock; f != frames.end() && f->command != 0x61; ++f) {
+        const double at = log[f->first].seconds;
+        if (f != lock && (at - log[std::prev(f)->first].seconds) * 1000.0 > PlaybackPeriodMs / 2) {
+            ticks.push_back(at);
         }
-        if ((e->seconds - lastWrite) * 1000.0 > PlaybackPeriodMs / 2) {
-            ticks.push_back(e->seconds);
-        }
-        lastWrite = e->seconds;
     }
     if (ticks.size() < 3) {
         return std::nullopt;
@@ -374,8 +390,9 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         waitFor(window, 10000);
 
         const std::vector<LogEntry> entries = readLog(log);
-        const std::optional<double> readTook = eepromReadMs(entries);
-        const std::optional<double> worstTick = worstPeriodErrorMs(entries);
+        const std::vector<Frame> frames = framesOf(entries);
+        const std::optional<double> readTook = eepromReadMs(entries, frames);
+        const std::optional<double> worstTick = worstPeriodErrorMs(entries, frames);
         if (!read || !played || !readTook || !worstTick) {
             std::printf("window under Wine: run %d failed (read %d, playback %d)\n", attempt + 1,
                         readTook.has_value(), worstTick.has_value());
