@@ -295,14 +295,20 @@ std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
+// The median run in one row; beside a nominal figure the table gives the spread as ratios,
+// without one the fastest and the slowest run get rows of their own.
 void addSpread(Table& table, const std::string& operation, const std::string& backend,
                double nominal, std::vector<double> values, const std::string& unit) {
     if (values.empty()) {
         return;
     }
-    const auto [fastest, slowest] = std::minmax_element(values.begin(), values.end());
-    table.add({operation, backend, static_cast<int>(values.size()), nominal, median(values), unit,
-               *fastest, *slowest});
+    const int runs = static_cast<int>(values.size());
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    table.add({operation, backend, runs, nominal, median(values), unit, *least, *most});
+    if (nominal == 0) {
+        table.add({operation + ", min", backend, runs, 0, *least, unit});
+        table.add({operation + ", max", backend, runs, 0, *most, unit});
+    }
 }
 
 }  // namespace
@@ -394,8 +400,10 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         const std::optional<double> readTook = eepromReadMs(entries, frames);
         const std::optional<double> worstTick = worstPeriodErrorMs(entries, frames);
         if (!read || !played || !readTook || !worstTick) {
-            std::printf("window under Wine: run %d failed (read %d, playback %d)\n", attempt + 1,
-                        readTook.has_value(), worstTick.has_value());
+            std::printf(
+                "window under Wine: run %d failed (driven: read %d, playback %d; logged: "
+                "read %d, ticks %d)\n",
+                attempt + 1, read, played, readTook.has_value(), worstTick.has_value());
             ++failures;
         }
         if (readTook) {
