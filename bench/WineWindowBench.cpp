@@ -422,7 +422,7 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     addSpread(table, "resident memory, the program", backend, 0, programMiB, "MiB");
     addSpread(table, "resident memory, with Wine's", backend, 0, prefixMiB, "MiB");
     addSpread(table, "EEPROM read from its button", backend, EepromReadNominalMs, readMs, "ms");
-    addSpread(table, "playback period error, worst tick", backend, 0, periodErrorMs, "ms");
+    addSpread(table, "playback period error", backend, 0, periodErrorMs, "ms");
     return failures;
 }
 
