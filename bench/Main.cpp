@@ -16,6 +16,7 @@
 #include "bench/SplitFrameBench.h"
 #include "bench/WindowBench.h"
 #include "bench/WineBench.h"
+#include "bench/WineWindowBench.h"
 #include "core/Clock.h"
 #include "device/ComPorts.h"
 #include "link/Uart.h"
@@ -88,6 +89,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // --wine-window: only zentrova.exe's window under Wine.
+    if (argc > 1 && std::string(argv[1]) == "--wine-window") {
+        bench::Table table;
+        const int failures = bench::timeWindowUnderWine(table, "wine");
+        table.print();
+        std::printf("failed window runs under Wine: %d\n", failures);
+        return failures == 0 ? 0 : 1;
+    }
     // --routes: only the exchanges over each route, for a quicker look at the pacing.
     const bool routesOnly = argc > 1 && std::string(argv[1]) == "--routes";
     const int playbackSeconds = argc > 1 && !routesOnly ? std::max(1, std::atoi(argv[1])) : 60;
@@ -100,6 +109,7 @@ int main(int argc, char** argv) {
     const int simulatedFailures = simulated(table);
     const int ptyFailures = pseudoTerminal(table, "pty");
     const int wineFailures = bench::timeUnderWine(table, "wine");
+    const int wineWindowFailures = bench::timeWindowUnderWine(table, "wine");
     int loadedFailures = 0;
     if (!routesOnly) {
         platform::LinuxOs os(platform::ComDeviceAssignment{});
@@ -112,7 +122,9 @@ int main(int argc, char** argv) {
         "worst exchange ratio, slowest of its runs: simulated %.4f (target 1.01), pty %.4f "
         "(target 1.02), wine %.4f (target 1.05)\n",
         table.worstRatio("simulated"), table.worstRatio("pty"), table.worstRatio("wine"));
-    std::printf("failed exchanges: %d simulated, %d pty, %d loaded, %d wine\n", simulatedFailures,
-                ptyFailures, loadedFailures, wineFailures);
-    return simulatedFailures + ptyFailures + loadedFailures + wineFailures == 0 ? 0 : 1;
+    std::printf("failed exchanges: %d simulated, %d pty, %d loaded, %d wine, %d wine window runs\n",
+                simulatedFailures, ptyFailures, loadedFailures, wineFailures, wineWindowFailures);
+    return simulatedFailures + ptyFailures + loadedFailures + wineFailures + wineWindowFailures == 0
+               ? 0
+               : 1;
 }
