@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fetches Debian's newest cloud kernel image into CACHE_DIR for throwaway QEMU guests, once, and
+# Fetches Debian's cloud kernel image into CACHE_DIR for throwaway QEMU guests, once, and
 # prints the path of its image. The package is only unpacked there, never installed.
 # usage: guest-kernel.sh CACHE_DIR
 set -euo pipefail
@@ -11,9 +11,16 @@ if [ -f "$image" ]; then
     exit 0
 fi
 
-# Real images only: the version part keeps out the meta-packages, the end the -dbg and -unsigned.
-package=$(apt-cache search --names-only '^linux-image-[0-9]+\.[0-9]+[.-].*-cloud-amd64$' |
-    cut -d' ' -f1 | sort -V | tail -n 1)
+# The release's own kernel, as the meta-package names it: a newer series from the security
+# archive (6.12 on Debian 12) stops nested KVM guests with an emulation failure early in boot.
+package=$(apt-cache depends linux-image-cloud-amd64 2>/dev/null |
+    sed -n 's/^ *Depends: \(linux-image-[0-9].*-cloud-amd64\)$/\1/p' | head -n 1)
+# Otherwise the newest real image: the version part keeps out the meta-packages, the end the -dbg
+# and -unsigned.
+if [ -z "$package" ]; then
+    package=$(apt-cache search --names-only '^linux-image-[0-9]+\.[0-9]+[.-].*-cloud-amd64$' |
+        cut -d' ' -f1 | sort -V | tail -n 1)
+fi
 if [ -z "$package" ]; then
     echo "guest-kernel.sh: apt-cache knows no linux-image-*-cloud-amd64 package" >&2
     exit 1
