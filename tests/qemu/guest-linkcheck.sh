@@ -81,6 +81,12 @@ runGuest() {
     wait "$logger"
     tr -d '\r' <"$run/console.log" >"$run/console.txt"
     echo "guest ran for $((SECONDS - started)) s ($accel)"
+    # Some nested hosts offer /dev/kvm yet stop the guest before its first word (an emulation
+    # failure, or nothing at all): the next attempts emulate the CPU instead.
+    if [ "$accel" = kvm ] && [ ! -s "$run/console.txt" ]; then
+        echo "KVM gave a guest that said nothing; the next attempt runs without it"
+        accel=tcg
+    fi
     if [ "$status" -ne 0 ] || ! grep -q '^LINKCHECK-EXIT=' "$run/console.txt"; then
         echo "the guest did not finish the check (qemu exit status $status)"
         return 1
