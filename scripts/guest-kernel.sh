@@ -11,8 +11,8 @@ if [ -f "$image" ]; then
     exit 0
 fi
 
-# The release's own kernel, as the meta-package names it: a newer series from the security
-# archive (6.12 on Debian 12) stops nested KVM guests with an emulation failure early in boot.
+# The release's own kernel, as the meta-package names it, rather than the newest series the
+# archive holds (6.12 beside Debian 12's 6.1): the guests' checks are made against it.
 package=$(apt-cache depends linux-image-cloud-amd64 2>/dev/null |
     sed -n 's/^ *Depends: \(linux-image-[0-9].*-cloud-amd64\)$/\1/p' | head -n 1)
 # Otherwise the newest real image: the version part keeps out the meta-packages, the end the -dbg
