@@ -316,9 +316,7 @@ void addSpread(Table& table, const std::string& operation, const std::string& ba
 int timeWindowUnderWine(Table& table, const std::string& backend) {
     const std::string exe = ZENTROVA_WINDOW_EXE;
     const std::string driver = ZENTROVA_WINDOW_DRIVER;
-    const std::string toggle = ZENTROVA_WINDOW_TOGGLE;
-    if (exe.empty() || !std::filesystem::exists(exe) || !std::filesystem::exists(driver) ||
-        !std::filesystem::exists(toggle)) {
+    if (exe.empty() || !std::filesystem::exists(exe) || !std::filesystem::exists(driver)) {
         std::printf("window under Wine: skipped (%s)\n",
                     exe.empty() ? ZENTROVA_WINE_SKIP : "zentrova.exe or its driver is not built");
         return 0;
@@ -387,10 +385,10 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
                       "click:" + ReadEeprom, "answer:Confirm,6", "until:" + GaugeBar + "," + Green,
                       "until-not:" + GaugeBar + "," + Green},
                      wine, 60000);
-        const bool played = read && runToEnd({ZENTROVA_WINE, toggle, "Enable"}, wine, 30000);
+        const bool played = read && runToEnd({ZENTROVA_WINE, driver, "press:Enable"}, wine, 30000);
         if (played) {
             pause(int(PlaybackPeriodMs * (PlaybackTicks + 0.6)));
-            runToEnd({ZENTROVA_WINE, toggle, "Enable"}, wine, 30000);
+            runToEnd({ZENTROVA_WINE, driver, "press:Enable"}, wine, 30000);
         }
         runToEnd({ZENTROVA_WINE, driver, "close", "answer:Confirm,7", "gone"}, wine, 60000);
         waitFor(window, 10000);

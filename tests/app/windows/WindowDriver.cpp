@@ -3,7 +3,8 @@
 //   wait                  until the window is shown
 //   until:X,Y,RRGGBB      until the window's client pixel X,Y has that colour
 //   until-not:X,Y,RRGGBB  until it has another
-//   click:X,Y             a left click at client X,Y
+//   click:X,Y             a left click at client X,Y, on the painted controls
+//   press:CAPTION         a click on the native button or check box with that caption
 //   answer:CAPTION,ID     the box with that caption answered with the button ID (1 OK, 6 Yes, 7 No)
 //   save:NAME             the file dialog answered with NAME
 //   close                 the window's close button
@@ -90,6 +91,28 @@ bool click(int x, int y) {
            PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
+// A native child takes no click posted to the form: it is pressed itself.
+bool press(const std::wstring& caption) {
+    struct Search {
+        std::wstring caption;
+        HWND found;
+    } search{caption, nullptr};
+    EnumChildWindows(
+        form(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (lstrcmpiW(kind, L"Button") != 0 || textOf(window) != s.caption) {
+                return TRUE;
+            }
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr && PostMessageW(search.found, BM_CLICK, 0, 0);
+}
+
 bool answer(const std::wstring& caption, int id) {
     HWND box = nullptr;
     if (!waitFor([&] { return (box = findDialog(caption, 0)) != nullptr; })) {
@@ -141,6 +164,9 @@ bool step(const std::string& command) {
     }
     if (verb == "click") {
         return std::sscanf(rest.c_str(), "%d,%d", &x, &y) == 2 && click(x, y);
+    }
+    if (verb == "press") {
+        return press(wide(rest));
     }
     if (verb == "answer") {
         const std::size_t comma = rest.rfind(',');

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/PatternTables.h"
@@ -15,7 +16,6 @@ namespace {
 const std::string Indicator = "368,24";    // Shape1
 const std::string ReadEeprom = "292,347";  // SpeedButton2
 const std::string SaveBin = "192,371";     // SpeedButton4
-const std::string GaugeBar = "356,344";    // the left end of Gauge1's bar
 const std::string Green = "008000";
 
 std::map<std::string, std::string> wineEnvironment() {
@@ -46,6 +46,41 @@ std::vector<std::string> frames(const std::string& unitLog) {
     return found;
 }
 
+// The driver's steps, run to its end: its output when it failed, else nothing. The output goes
+// to a file, as the helpers that Wine starts on the way hold a pipe open long after the driver.
+std::string drive(const std::vector<std::string>& steps,
+                  const std::map<std::string, std::string>& env, const std::string& outputPath) {
+    const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<std::string> args{ZENTROVA_WINDOW_DRIVER};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const pid_t driver = Spawn(ZENTROVA_WINE, args, env, output, output);
+    ::close(output);
+    int status = -1;
+    const bool ended = driver > 0 && waitpid(driver, &status, 0) == driver;
+    std::ifstream file(outputPath);
+    std::string out((std::istreambuf_iterator<char>(file)), {});
+    std::erase(out, '\r');
+    if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return "";
+    }
+    return out.empty() ? "the driver did not run" : out;
+}
+
+// The unit's log is the witness of the read: the window shows its progress only on the screen,
+// which is not the driver's to read reliably while the program dispatches nothing.
+bool waitForFrames(const std::string& unitLog, const char* command, int wanted) {
+    for (int i = 0; i < 600; ++i) {
+        const std::vector<std::string> sent = frames(unitLog);
+        if (std::count_if(sent.begin(), sent.end(), [&](const std::string& frame) {
+                return frame.starts_with(command);
+            }) >= wanted) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 TEST(WindowUnderWine, ProbesReadsSavesAndUnlocksTheKeypadLast) {
     TempDir dir;
     std::filesystem::remove(ZENTROVA_WINDOW_COM2);
@@ -59,16 +94,19 @@ TEST(WindowUnderWine, ProbesReadsSavesAndUnlocksTheKeypadLast) {
     ::close(quiet);
     ASSERT_GT(window, 0);
 
+    // Each step of the driver has a time-out of its own.
+    EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Green, "click:" + ReadEeprom,
+                     "answer:Confirm,6"},
+                    env, dir.file("read.out")),
+              "");
+    EXPECT_TRUE(waitForFrames(dir.file("unit.log"), "52", 128)) << "the EEPROM read did not end";
+
+    // Clicks made during the read wait for its end, so Save bin may be clicked at once.
     const std::string saved = dir.file("eeprom.bin");
-    Outcome driven =
-        RunProgram(ZENTROVA_WINE,
-                   {ZENTROVA_WINDOW_DRIVER, "wait", "until:" + Indicator + "," + Green,
-                    "click:" + ReadEeprom, "answer:Confirm,6", "until:" + GaugeBar + "," + Green,
-                    "until-not:" + GaugeBar + "," + Green, "click:" + SaveBin,
-                    "save:" + windowsPath(saved), "close", "answer:Confirm,7", "gone"},
-                   env);
-    std::erase(driven.out, '\r');
-    EXPECT_EQ(driven.exitCode, 0) << driven.out << driven.err;
+    EXPECT_EQ(drive({"click:" + SaveBin, "save:" + windowsPath(saved), "close", "answer:Confirm,7",
+                     "gone"},
+                    env, dir.file("save.out")),
+              "");
 
     int status = -1;
     for (int i = 0; i < 300 && waitpid(window, &status, WNOHANG) == 0; ++i) {
