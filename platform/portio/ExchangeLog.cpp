@@ -21,16 +21,18 @@ std::string timestamp(std::int64_t ns) {
 }  // namespace
 
 ExchangeLog::ExchangeLog(const std::string& path, MonotonicNs now)
-    : ExchangeLog(OpenExchangeLogFile(path), true, std::move(now)) {
+    : ExchangeLog(OpenExchangeLogFile(path), true, BatchDelay, std::move(now)) {
     line(ExchangeLogHeader());
 }
 
-ExchangeLog::ExchangeLog(int fd, bool owned, MonotonicNs now)
-    : fd_(fd), owned_(owned), now_(std::move(now)), writer_([this] { writeOut(); }) {}
+ExchangeLog::ExchangeLog(int fd, bool owned, std::chrono::milliseconds batchDelay, MonotonicNs now)
+    : fd_(fd), owned_(owned), batchDelay_(batchDelay), now_(std::move(now)), writer_([this] {
+          writeOut();
+      }) {}
 
 std::unique_ptr<ExchangeLog> ExchangeLog::onStandardError(MonotonicNs now) {
-    return std::unique_ptr<ExchangeLog>(
-        new ExchangeLog(StandardErrorDescriptor, false, std::move(now)));
+    return std::unique_ptr<ExchangeLog>(new ExchangeLog(
+        StandardErrorDescriptor, false, std::chrono::milliseconds(0), std::move(now)));
 }
 
 ExchangeLog::~ExchangeLog() {
@@ -54,12 +56,18 @@ void ExchangeLog::timed(const std::string& text) {
 }
 
 void ExchangeLog::line(const std::string& text) {
+    bool first = false;
     {
         const std::lock_guard lock(mutex_);
+        first = pending_.empty();
         pending_ += text;
         pending_ += '\n';
     }
-    wake_.notify_one();
+    // One wake-up per batch: on Windows each one is a call into the system, in the middle of a
+    // frame.
+    if (first || batchDelay_.count() == 0) {
+        wake_.notify_one();
+    }
 }
 
 // The lock is held only to take the lines over, never while the file is written.
@@ -69,6 +77,10 @@ void ExchangeLog::writeOut() {
         wake_.wait(lock, [this] { return closing_ || !pending_.empty(); });
         if (pending_.empty()) {
             return;
+        }
+        // The rest of the batch comes meanwhile.
+        if (batchDelay_.count() > 0) {
+            wake_.wait_for(lock, batchDelay_, [this] { return closing_; });
         }
         std::string text;
         text.swap(pending_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,8 +17,9 @@ namespace platform {
 // The log for troubleshooting a line: one line per port access or pause, its monotonic time in
 // seconds and the event as traces show it ("4711.020135 w2F8:45"). The exchanges only hand
 // their lines over; a thread of the log's own writes them, so that a slow disk never stretches
-// a pause inside a frame. Each line reaches the file moments after it happens, so a program
-// that dies leaves every event up to its last ones in the log.
+// a pause inside a frame. Each line reaches a file within BatchDelay of happening, so a
+// program that dies leaves every event up to its last ones in the log; standard error, which
+// someone watches, gets each line at once.
 class ExchangeLog final : public PortEventSink {
 public:
     using MonotonicNs = std::function<std::int64_t()>;
@@ -40,12 +42,16 @@ public:
     // A line of the program's own, as it is.
     void line(const std::string& text);
 
+    // How long the lines of one batch wait for the rest of it.
+    static constexpr std::chrono::milliseconds BatchDelay{20};
+
 private:
-    ExchangeLog(int fd, bool owned, MonotonicNs now);
+    ExchangeLog(int fd, bool owned, std::chrono::milliseconds batchDelay, MonotonicNs now);
     void writeOut();
 
     int fd_;
     bool owned_;
+    std::chrono::milliseconds batchDelay_;
     MonotonicNs now_;
     std::mutex mutex_;
     std::condition_variable wake_;

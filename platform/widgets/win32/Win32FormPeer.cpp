@@ -185,8 +185,21 @@ void Win32FormPeer::invalidate(const TRect& box) {
 }
 
 void Win32FormPeer::repaintNow(const TRect& box) {
-    const RECT part = device(box);
-    ::RedrawWindow(window_, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Straight onto the window, past the update region: the gauge repaints for nearly every byte
+    // of a transfer, and that way costs a millisecond each time under Wine. What else waits to
+    // be painted still waits for the handler's end.
+    RECT part = device(box);
+    RECT client;
+    ::GetClientRect(window_, &client);
+    if (!::IntersectRect(&part, &part, &client)) {
+        return;
+    }
+    const HDC dc = ::GetDC(window_);
+    if (dc == nullptr) {
+        return;
+    }
+    paint(dc, part);
+    ::ReleaseDC(window_, dc);
 }
 
 void Win32FormPeer::toolsChanged() {

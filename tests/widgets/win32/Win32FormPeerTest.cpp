@@ -11,6 +11,7 @@
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TImage.h"
+#include "platform/widgets/TShape.h"
 #include "platform/widgets/TSpeedButton.h"
 #include "platform/widgets/TStatusBar.h"
 #include "platform/widgets/headless/VirtualTimerScheduler.h"
@@ -249,6 +250,29 @@ TEST_F(Win32Form, TheStatusBarShowsItsOwnColourAtOnce) {
     bar->setColor(platform::clSilver);
     pump();
     EXPECT_EQ(pixel(x, y), RGB(0xC0, 0xC0, 0xC0));
+}
+
+// The gauge repaints so for each byte of a transfer; what else has changed shows only once the
+// handler has returned, as nothing is dispatched before.
+TEST_F(Win32Form, ARepaintShowsThatControlAtOnceAndNothingElse) {
+    using Kind = platform::TShape::Kind;
+    auto* repainted = place<platform::TShape>(form, 0, 0, 40, 40, Kind::Rectangle);
+    auto* waiting = place<platform::TShape>(form, 60, 0, 40, 40, Kind::Rectangle);
+    for (auto* shape : {repainted, waiting}) {
+        shape->setBrushColor(platform::clWhite);
+    }
+    form.show();
+    pump();
+    ASSERT_EQ(pixel(20, 20), RGB(0xFF, 0xFF, 0xFF));
+
+    for (auto* shape : {repainted, waiting}) {
+        shape->setBrushColor(platform::clRed);
+    }
+    repainted->repaint();
+    EXPECT_EQ(pixel(20, 20), RGB(0xFF, 0, 0));
+    EXPECT_EQ(pixel(80, 20), RGB(0xFF, 0xFF, 0xFF));
+    pump();
+    EXPECT_EQ(pixel(80, 20), RGB(0xFF, 0, 0));
 }
 
 TEST_F(Win32Form, ShortcutsAreKeysOfTheWindowBeforeAnyControlSeesThem) {
