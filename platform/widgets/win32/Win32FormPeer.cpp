@@ -91,6 +91,10 @@ Win32FormPeer::~Win32FormPeer() {
     ::DestroyWindow(tips_);
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
+    if (bufferDc_ != nullptr) {
+        ::SelectObject(bufferDc_, unselected_);
+        ::DeleteDC(bufferDc_);
+    }
     if (buffer_ != nullptr) {
         ::DeleteObject(buffer_);
     }
@@ -326,18 +330,27 @@ LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32FormPeer::paint(HDC dc, const RECT& part) {
-    // One buffer for the window's life: the gauge repaints for every byte of a transfer.
+    // One buffer, in a DC of its own, for the window's life: the gauge repaints for every byte of
+    // a transfer, and a new DC with the bitmap selected costs a third of a millisecond under Wine.
     RECT client;
     ::GetClientRect(window_, &client);
+    if (bufferDc_ == nullptr) {
+        bufferDc_ = ::CreateCompatibleDC(dc);
+        if (bufferDc_ == nullptr) {
+            return;
+        }
+        unselected_ = ::GetCurrentObject(bufferDc_, OBJ_BITMAP);
+    }
     if (buffer_ == nullptr || bufferSize_.cx != client.right || bufferSize_.cy != client.bottom) {
+        ::SelectObject(bufferDc_, unselected_);
         if (buffer_ != nullptr) {
             ::DeleteObject(buffer_);
         }
         buffer_ = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
         bufferSize_ = {client.right, client.bottom};
+        ::SelectObject(bufferDc_, buffer_);
     }
-    const HDC buffer = ::CreateCompatibleDC(dc);
-    const HGDIOBJ old = ::SelectObject(buffer, buffer_);
+    const HDC buffer = bufferDc_;
     ::SetDCBrushColor(buffer, NativeColor(clBtnFace));
     ::FillRect(buffer, &part, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
     for (const auto& control : form_.controls()) {
@@ -354,8 +367,6 @@ void Win32FormPeer::paint(HDC dc, const RECT& part) {
     }
     ::BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, buffer,
              part.left, part.top, SRCCOPY);
-    ::SelectObject(buffer, old);
-    ::DeleteDC(buffer);
 }
 
 void Win32FormPeer::activated(WPARAM wParam) {

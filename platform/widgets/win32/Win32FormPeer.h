@@ -69,6 +69,8 @@ private:
     HWND window_ = nullptr;
     HWND tips_ = nullptr;
     HFONT font_ = nullptr;
+    HDC bufferDc_ = nullptr;
+    HGDIOBJ unselected_ = nullptr;
     HBITMAP buffer_ = nullptr;
     SIZE bufferSize_{};
     TGraphicControl* hovered_ = nullptr;
