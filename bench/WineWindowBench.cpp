@@ -253,7 +253,8 @@ std::vector<Frame> framesOf(const std::vector<LogEntry>& log) {
     return frames;
 }
 
-// From the first read frame to the last access of the 128th read's exchange, in ms.
+// From the first read frame to the 128th read's last line status read, which ends its exchange:
+// the next access is the flush that starts the next frame, whenever that comes.
 std::optional<double> eepromReadMs(const std::vector<LogEntry>& log,
                                    const std::vector<Frame>& frames) {
     std::vector<Frame> reads;
@@ -262,7 +263,13 @@ std::optional<double> eepromReadMs(const std::vector<LogEntry>& log,
     if (reads.size() != 128) {
         return std::nullopt;
     }
-    return (log[reads.back().end - 1].seconds - log[reads.front().first].seconds) * 1000.0;
+    std::size_t last = reads.back().first;
+    for (std::size_t i = last; i < reads.back().end; ++i) {
+        if (log[i].event.starts_with("r2FD:")) {
+            last = i;
+        }
+    }
+    return (log[last].seconds - log[reads.front().first].seconds) * 1000.0;
 }
 
 // The worst distance of a tick from its period, a tick being the first frame after a quiet
