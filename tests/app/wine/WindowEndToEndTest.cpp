@@ -66,14 +66,16 @@ std::string drive(const std::vector<std::string>& steps,
     return out.empty() ? "the driver did not run" : out;
 }
 
+long countOf(const std::vector<std::string>& sent, const char* command) {
+    return std::count_if(sent.begin(), sent.end(),
+                         [&](const std::string& frame) { return frame.starts_with(command); });
+}
+
 // The unit's log is the witness of the read: the window shows its progress only on the screen,
 // which is not the driver's to read reliably while the program dispatches nothing.
 bool waitForFrames(const std::string& unitLog, const char* command, int wanted) {
     for (int i = 0; i < 600; ++i) {
-        const std::vector<std::string> sent = frames(unitLog);
-        if (std::count_if(sent.begin(), sent.end(), [&](const std::string& frame) {
-                return frame.starts_with(command);
-            }) >= wanted) {
+        if (countOf(frames(unitLog), command) >= wanted) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -120,12 +122,8 @@ TEST(WindowUnderWine, ProbesReadsSavesAndUnlocksTheKeypadLast) {
 
     EXPECT_EQ(TempDir::read(saved), demoTable());
     const std::vector<std::string> sent = frames(dir.file("unit.log"));
-    const auto count = [&](const char* command) {
-        return std::count_if(sent.begin(), sent.end(),
-                             [&](const std::string& frame) { return frame.starts_with(command); });
-    };
-    EXPECT_GE(count("45"), 1) << "the start-up probe";
-    EXPECT_EQ(count("52"), 128) << "the EEPROM read";
+    EXPECT_GE(countOf(sent, "45"), 1) << "the start-up probe";
+    EXPECT_EQ(countOf(sent, "52"), 128) << "the EEPROM read";
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "61 00 00") << "the keypad unlock, last";
 }
