@@ -52,9 +52,15 @@ void NativePeer::changed(Change what) {
     switch (what) {
         case Change::Bounds: {
             const TRect& box = control_.bounds();
-            ::SetWindowPos(window_, nullptr, scale_.px(box.left), scale_.px(box.top),
-                           scale_.px(box.width), scale_.px(box.height),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
+            const TRect wanted{scale_.px(box.left), scale_.px(box.top), scale_.px(box.width),
+                               scale_.px(box.height)};
+            // Each move is a round trip to the display under Wine, and every control is placed
+            // twice while the form is built.
+            if (wanted != placed_) {
+                ::SetWindowPos(window_, nullptr, wanted.left, wanted.top, wanted.width,
+                               wanted.height, SWP_NOZORDER | SWP_NOACTIVATE);
+                placed_ = wanted;
+            }
             break;
         }
         case Change::Visible:

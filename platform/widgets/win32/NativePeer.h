@@ -42,6 +42,8 @@ private:
     HWND window_;
     Scale scale_;
     HFONT font_ = nullptr;
+    // Where the window was last put; children are made at 0,0 with no size.
+    TRect placed_{};
 };
 
 // A child window of the form for a peer, hidden until the peer shows it.

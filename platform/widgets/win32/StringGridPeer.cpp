@@ -220,7 +220,15 @@ void StringGridPeer::showContent() {
     info.nMax = std::max(0, grid_.rowCount() - 1);
     info.nPage = UINT(std::max(1, grid_.visibleRows()));
     info.nPos = grid_.topRow();
-    ::SetScrollInfo(window(), SB_VERT, &info, TRUE);
+    // Setting the bar redraws it at once, a few milliseconds under Wine: filling 64 rows cell by
+    // cell would hold the window for a second.
+    SCROLLINFO shown{};
+    shown.cbSize = sizeof(shown);
+    shown.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (!::GetScrollInfo(window(), SB_VERT, &shown) || shown.nMin != info.nMin ||
+        shown.nMax != info.nMax || shown.nPage != info.nPage || shown.nPos != info.nPos) {
+        ::SetScrollInfo(window(), SB_VERT, &info, TRUE);
+    }
     ::InvalidateRect(window(), nullptr, FALSE);
 }
 

@@ -4,7 +4,10 @@
 
 #include <commdlg.h>
 
+#include <stdexcept>
+
 #include "core/Errors.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/os/WideText.h"
 
 namespace platform::win32 {
@@ -19,6 +22,25 @@ bool isDialogBox(HWND window) {
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);
     return lstrcmpW(className, L"#32770") == 0;
+}
+
+using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+// comdlg32 brings shell32 and COM along, a good part of the start-up under Wine: it is loaded
+// at the first file dialog, from the system folder only.
+FileDialogFunction fileDialogFunction(FileDialogKind kind) {
+    static const HMODULE library =
+        LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const FARPROC function =
+        library == nullptr
+            ? nullptr
+            : GetProcAddress(
+                  library, kind == FileDialogKind::Save ? "GetSaveFileNameW" : "GetOpenFileNameW");
+    if (function == nullptr) {
+        throw std::runtime_error("The file dialog is not available: " +
+                                 SystemErrorText(GetLastError()));
+    }
+    return reinterpret_cast<FileDialogFunction>(reinterpret_cast<void (*)()>(function));
 }
 
 void centreOnScreen(HWND box) {
@@ -119,9 +141,7 @@ bool Win32Dialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
     // No overwrite prompt and no must-exist check: opening a missing file reports the error.
     // The working folder stays where it was, as a relative ZENTROVA_TRACE needs it.
     settings.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    const BOOL confirmed =
-        kind == FileDialogKind::Save ? GetSaveFileNameW(&settings) : GetOpenFileNameW(&settings);
-    if (!confirmed) {
+    if (!fileDialogFunction(kind)(&settings)) {
         return false;
     }
     dialog.fileName = Narrow(std::wstring(name.c_str()));
