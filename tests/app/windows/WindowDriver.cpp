@@ -6,6 +6,7 @@
 //   click:X,Y             a left click at client X,Y, on the painted controls
 //   press:CAPTION         a click on the native button or check box with that caption
 //   answer:CAPTION,ID     the box with that caption answered with the button ID (1 OK, 6 Yes, 7 No)
+//   says:CAPTION,TEXT     until a box with that caption shows a text that holds TEXT
 //   save:NAME             the file dialog answered with NAME
 //   close                 the window's close button
 //   gone                  until the program has closed the window
@@ -122,6 +123,31 @@ bool answer(const std::wstring& caption, int id) {
                         reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
 }
 
+bool says(const std::wstring& caption, const std::wstring& text) {
+    struct Search {
+        std::wstring text;
+        bool found;
+    };
+    return waitFor([&] {
+        HWND box = findDialog(caption, 0);
+        Search search{text, false};
+        if (box != nullptr) {
+            EnumChildWindows(
+                box,
+                [](HWND window, LPARAM param) -> BOOL {
+                    auto& s = *reinterpret_cast<Search*>(param);
+                    wchar_t kind[16] = {};
+                    GetClassNameW(window, kind, 16);
+                    s.found = lstrcmpiW(kind, L"Static") == 0 &&
+                              textOf(window).find(s.text) != std::wstring::npos;
+                    return s.found ? FALSE : TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+        }
+        return search.found;
+    });
+}
+
 bool save(const std::wstring& name) {
     HWND box = nullptr;
     if (!waitFor([&] { return (box = findDialog(L"", NameCombo)) != nullptr; })) {
@@ -172,6 +198,11 @@ bool step(const std::string& command) {
         const std::size_t comma = rest.rfind(',');
         return comma != std::string::npos &&
                answer(wide(rest.substr(0, comma)), std::atoi(rest.c_str() + comma + 1));
+    }
+    if (verb == "says") {
+        const std::size_t comma = rest.find(',');
+        return comma != std::string::npos &&
+               says(wide(rest.substr(0, comma)), wide(rest.substr(comma + 1)));
     }
     if (verb == "save") {
         return save(wide(rest));

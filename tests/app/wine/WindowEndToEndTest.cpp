@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/PatternTables.h"
@@ -17,6 +19,7 @@ const std::string Indicator = "368,24";    // Shape1
 const std::string ReadEeprom = "292,347";  // SpeedButton2
 const std::string SaveBin = "192,371";     // SpeedButton4
 const std::string Green = "008000";
+const std::string Red = "FF0000";
 
 std::map<std::string, std::string> wineEnvironment() {
     std::ifstream displayFile(ZENTROVA_WINE_TEST_DISPLAY);
@@ -83,49 +86,112 @@ bool waitForFrames(const std::string& unitLog, const char* command, int wanted) 
     return false;
 }
 
-TEST(WindowUnderWine, ProbesReadsSavesAndUnlocksTheKeypadLast) {
-    TempDir dir;
-    std::filesystem::remove(ZENTROVA_WINDOW_COM2);
-    UnitProcess unit(ZENTROVA_UNIT, ZENTROVA_WINDOW_COM2, dir.file("unit.log"));
-    ASSERT_TRUE(unit.ready());
-    const auto env = wineEnvironment();
-    ASSERT_NE(env.at("DISPLAY"), "") << "no Xvfb display in " << ZENTROVA_WINE_TEST_DISPLAY;
-
-    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t window = Spawn(ZENTROVA_WINE, {ZENTROVA_WINDOW_EXE}, env, quiet, quiet);
-    ::close(quiet);
-    ASSERT_GT(window, 0);
+// The window on COM2 against a unit started with the given options, until it has closed.
+class WindowUnderWine : public ::testing::Test {
+protected:
+    void start(const std::vector<std::string>& unitOptions) {
+        std::filesystem::remove(ZENTROVA_WINDOW_COM2);
+        unit_ = std::make_unique<UnitProcess>(ZENTROVA_UNIT, ZENTROVA_WINDOW_COM2, unitLog(),
+                                              unitOptions);
+        ASSERT_TRUE(unit_->ready());
+        ASSERT_NE(env_.at("DISPLAY"), "") << "no Xvfb display in " << ZENTROVA_WINE_TEST_DISPLAY;
+        const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        window_ = Spawn(ZENTROVA_WINE, {ZENTROVA_WINDOW_EXE}, env_, quiet, quiet);
+        ::close(quiet);
+        ASSERT_GT(window_, 0);
+    }
 
     // Each step of the driver has a time-out of its own.
+    std::string drive(const std::vector<std::string>& steps) {
+        return ::drive(steps, env_, dir_.file("driver" + std::to_string(++drives_) + ".out"));
+    }
+
+    // Closes the window, declines the save question and waits for the program's end.
+    void closeWindow() {
+        EXPECT_EQ(drive({"close", "answer:Confirm,7", "gone"}), "");
+        int status = -1;
+        for (int i = 0; i < 300 && waitpid(window_, &status, WNOHANG) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (waitpid(window_, &status, WNOHANG) == 0) {
+            kill(window_, SIGKILL);
+            waitpid(window_, &status, 0);
+            ADD_FAILURE() << "zentrova.exe did not end after its close";
+        }
+        window_ = -1;
+    }
+
+    std::string unitLog() { return dir_.file("unit.log"); }
+
+    void TearDown() override {
+        if (window_ > 0) {
+            kill(window_, SIGKILL);
+            waitpid(window_, nullptr, 0);
+        }
+    }
+
+    TempDir dir_;
+    const std::map<std::string, std::string> env_ = wineEnvironment();
+    std::unique_ptr<UnitProcess> unit_;
+    pid_t window_ = -1;
+    int drives_ = 0;
+};
+
+class WindowWithAnsweringUnit : public WindowUnderWine,
+                                public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(WindowWithAnsweringUnit, ProbesReadsSavesAndUnlocksTheKeypadLast) {
+    start(GetParam());
     EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Green, "click:" + ReadEeprom,
-                     "answer:Confirm,6"},
-                    env, dir.file("read.out")),
+                     "answer:Confirm,6"}),
               "");
-    EXPECT_TRUE(waitForFrames(dir.file("unit.log"), "52", 128)) << "the EEPROM read did not end";
+    EXPECT_TRUE(waitForFrames(unitLog(), "52", 128)) << "the EEPROM read did not end";
 
     // Clicks made during the read wait for its end, so Save bin may be clicked at once.
-    const std::string saved = dir.file("eeprom.bin");
-    EXPECT_EQ(drive({"click:" + SaveBin, "save:" + windowsPath(saved), "close", "answer:Confirm,7",
-                     "gone"},
-                    env, dir.file("save.out")),
-              "");
-
-    int status = -1;
-    for (int i = 0; i < 300 && waitpid(window, &status, WNOHANG) == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (waitpid(window, &status, WNOHANG) == 0) {
-        kill(window, SIGKILL);
-        waitpid(window, &status, 0);
-        ADD_FAILURE() << "zentrova.exe did not end after its close";
-    }
+    const std::string saved = dir_.file("eeprom.bin");
+    EXPECT_EQ(drive({"click:" + SaveBin, "save:" + windowsPath(saved)}), "");
+    closeWindow();
 
     EXPECT_EQ(TempDir::read(saved), demoTable());
-    const std::vector<std::string> sent = frames(dir.file("unit.log"));
+    const std::vector<std::string> sent = frames(unitLog());
     EXPECT_GE(countOf(sent, "45"), 1) << "the start-up probe";
     EXPECT_EQ(countOf(sent, "52"), 128) << "the EEPROM read";
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "61 00 00") << "the keypad unlock, last";
+}
+
+// On time, and late by most of the reply's bound.
+INSTANTIATE_TEST_SUITE_P(Timely, WindowWithAnsweringUnit,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"--reply-delay", "30"}));
+
+TEST_F(WindowUnderWine, AUnitThatAnswersTwiceIsNotConnectedAndIsNotRead) {
+    start({"--duplicate", "3"});
+    // The EEPROM button is disabled: its click brings no question.
+    EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Red, "click:" + ReadEeprom}), "");
+    closeWindow();
+
+    const std::vector<std::string> sent = frames(unitLog());
+    EXPECT_GE(countOf(sent, "45"), 1) << "the start-up probe";
+    EXPECT_EQ(countOf(sent, "52"), 0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "61 00 00");
+}
+
+TEST_F(WindowUnderWine, AReadThatGetsNoRepliesIsAnErrorAndNoTable) {
+    start({"--no-read-reply"});
+    EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Green, "click:" + ReadEeprom,
+                     "answer:Confirm,6",
+                     "says:Error,Laser nije odgovorio na 128 od 128 adresa (prva: 0). Tabela nije "
+                     "promenjena.",
+                     "answer:Error,1"}),
+              "");
+    closeWindow();
+
+    const std::vector<std::string> sent = frames(unitLog());
+    EXPECT_EQ(countOf(sent, "52"), 128);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "61 00 00");
 }
 
 }  // namespace
