@@ -7,6 +7,7 @@
 //   press:CAPTION         a click on the native button or check box with that caption
 //   answer:CAPTION,ID     the box with that caption answered with the button ID (1 OK, 6 Yes, 7 No)
 //   says:CAPTION,TEXT     until a box with that caption shows a text that holds TEXT
+//   lists:A|B|...         until the window's port list holds exactly these items
 //   save:NAME             the file dialog answered with NAME
 //   close                 the window's close button
 //   gone                  until the program has closed the window
@@ -92,26 +93,35 @@ bool click(int x, int y) {
            PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
-// A native child takes no click posted to the form: it is pressed itself.
-bool press(const std::wstring& caption) {
+// The form's first native child of that class (as GetClassName names it) and, unless it is
+// empty, with that caption.
+HWND child(const std::wstring& kind, const std::wstring& caption) {
     struct Search {
+        std::wstring kind;
         std::wstring caption;
         HWND found;
-    } search{caption, nullptr};
+    } search{kind, caption, nullptr};
     EnumChildWindows(
         form(),
         [](HWND window, LPARAM param) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(param);
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (lstrcmpiW(kind, L"Button") != 0 || textOf(window) != s.caption) {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (lstrcmpiW(name, s.kind.c_str()) != 0 ||
+                (!s.caption.empty() && textOf(window) != s.caption)) {
                 return TRUE;
             }
             s.found = window;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return search.found != nullptr && PostMessageW(search.found, BM_CLICK, 0, 0);
+    return search.found;
+}
+
+// A native child takes no click posted to the form: it is pressed itself.
+bool press(const std::wstring& caption) {
+    HWND button = child(L"Button", caption);
+    return button != nullptr && PostMessageW(button, BM_CLICK, 0, 0);
 }
 
 bool answer(const std::wstring& caption, int id) {
@@ -146,6 +156,20 @@ bool says(const std::wstring& caption, const std::wstring& text) {
         }
         return search.found;
     });
+}
+
+std::wstring portList() {
+    HWND combo = child(L"ComboBox", L"");
+    std::wstring items;
+    const LRESULT count = combo == nullptr ? 0 : SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t item[64] = {};
+        if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 64) {
+            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        }
+        items += (i == 0 ? L"" : L"|") + std::wstring(item);
+    }
+    return items;
 }
 
 bool save(const std::wstring& name) {
@@ -203,6 +227,14 @@ bool step(const std::string& command) {
         const std::size_t comma = rest.find(',');
         return comma != std::string::npos &&
                says(wide(rest.substr(0, comma)), wide(rest.substr(comma + 1)));
+    }
+    if (verb == "lists") {
+        const std::wstring wanted = wide(rest);
+        const bool seen = waitFor([&] { return portList() == wanted; });
+        if (!seen) {
+            std::printf("the port list is \"%ls\"\n", portList().c_str());
+        }
+        return seen;
     }
     if (verb == "save") {
         return save(wide(rest));

@@ -142,8 +142,9 @@ class WindowWithAnsweringUnit : public WindowUnderWine,
 
 TEST_P(WindowWithAnsweringUnit, ProbesReadsSavesAndUnlocksTheKeypadLast) {
     start(GetParam());
-    EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Green, "click:" + ReadEeprom,
-                     "answer:Confirm,6"}),
+    // The ports that Wine's registry maps, as the prefix's devices give them.
+    EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Green, "lists:COM1|COM2",
+                     "click:" + ReadEeprom, "answer:Confirm,6"}),
               "");
     EXPECT_TRUE(waitForFrames(unitLog(), "52", 128)) << "the EEPROM read did not end";
 
