@@ -317,6 +317,9 @@ LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_);
+        case WM_DPICHANGED:
+            dpiChanged(*reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_CLOSE:
             close();
             return 0;
@@ -327,6 +330,16 @@ LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// The form stays drawn at the system's DPI on every monitor; the frame follows the monitor's
+// DPI, so the window is resized around an unchanged client area, where Windows suggests.
+void Win32FormPeer::dpiChanged(const RECT& suggested) {
+    const Scale& scale = fonts_.scale();
+    RECT outer{0, 0, scale.px(form_.clientWidth()), scale.px(form_.clientHeight())};
+    ::AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, ::GetDpiForWindow(window_));
+    ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
+                   outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormPeer::paint(HDC dc, const RECT& part) {

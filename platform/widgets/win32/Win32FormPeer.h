@@ -52,6 +52,7 @@ private:
     RECT device(const TRect& box) const;
     TPoint logical(LPARAM at) const;
     void paint(HDC dc, const RECT& part);
+    void dpiChanged(const RECT& suggested);
     void activated(WPARAM wParam);
     void mouseMove(TPoint at);
     void mouseDown(TPoint at);

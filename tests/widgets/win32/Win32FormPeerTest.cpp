@@ -383,4 +383,20 @@ TEST_F(Win32Form, TheWindowHasTheFormsClientSizeAtItsScale) {
     EXPECT_EQ(client.bottom, 240);
 }
 
+// Moved to a monitor of another DPI, the window goes where Windows suggests and keeps its client
+// area: the form is drawn at the system's DPI everywhere.
+TEST_F(Win32Form, AnotherMonitorsDpiMovesTheWindowAndKeepsItsClientArea) {
+    RECT suggested{300, 200, 300 + 450, 200 + 300};
+    ::SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                   reinterpret_cast<LPARAM>(&suggested));
+    RECT frame;
+    RECT client;
+    ::GetWindowRect(window(), &frame);
+    ::GetClientRect(window(), &client);
+    EXPECT_EQ(frame.left, 300);
+    EXPECT_EQ(frame.top, 200);
+    EXPECT_EQ(client.right, 200);
+    EXPECT_EQ(client.bottom, 120);
+}
+
 }  // namespace
