@@ -4,13 +4,13 @@ namespace platform {
 
 bool ExchangeGuardedOs::enterRealtime() {
     exchange_.emplace();
-    raised_ = os_.enterRealtime();
+    raised_ = forwarded().enterRealtime();
     return true;
 }
 
 void ExchangeGuardedOs::leaveRealtime() {
     if (raised_) {
-        os_.leaveRealtime();
+        forwarded().leaveRealtime();
         raised_ = false;
     }
     exchange_.reset();

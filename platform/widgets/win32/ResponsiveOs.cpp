@@ -5,8 +5,8 @@
 namespace platform::win32 {
 
 void ResponsiveOs::Sleep(unsigned ms) {
-    os_.Sleep(ms);
-    const std::int64_t now = os_.monotonicNs();
+    forwarded().Sleep(ms);
+    const std::int64_t now = forwarded().monotonicNs();
     if (looked_ && now - lastLookNs_ < LookIntervalNs) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "link/Exchanges.h"
 #include "link/PortBytes.h"
 #include "link/Uart.h"
+#include "platform/os/ForwardingOs.h"
 #include "platform/os/ScriptedCommApi.h"
 #include "platform/os/SystemErrorText.h"
 #include "platform/os/WindowsOs.h"
@@ -31,38 +32,14 @@ const std::string InitCom2Calls =
 const std::string ReadsAtOnce = "SetCommTimeouts COM2: 4294967295/0/0";
 
 // The exchanges' pauses on the virtual clock; their priority is the Windows system's.
-class VirtualPausesOs final : public platform::Os {
+class VirtualPausesOs final : public platform::ForwardingOs {
 public:
-    VirtualPausesOs(platform::WindowsOs& os, core::VirtualClock& clock) : os_(os), clock_(clock) {}
-    unsigned platformId() override { return os_.platformId(); }
-    unsigned systemDirectory(char* buffer, unsigned size) override {
-        return os_.systemDirectory(buffer, size);
-    }
-    std::string executableDirectory() override { return os_.executableDirectory(); }
-    bool copyFile(const std::string& source, const std::string& target) override {
-        return os_.copyFile(source, target);
-    }
-    platform::Handle claimComDevice(const std::string& name) override {
-        return os_.claimComDevice(name);
-    }
-    bool releaseComDevice(platform::Handle handle) override { return os_.releaseComDevice(handle); }
-    std::string describeClaim(const std::string& name) override { return os_.describeClaim(name); }
-    void assignComDevice(const std::string& name, const std::string& portName) override {
-        os_.assignComDevice(name, portName);
-    }
-    void onClaimLost(std::function<void(const std::string& name)> lost) override {
-        os_.onClaimLost(std::move(lost));
-    }
+    VirtualPausesOs(platform::WindowsOs& os, core::VirtualClock& clock)
+        : ForwardingOs(os), clock_(clock) {}
     void Sleep(unsigned ms) override { clock_.advanceMs(ms); }
     std::int64_t monotonicNs() override { return clock_.nowNs(); }
-    bool enterRealtime() override { return os_.enterRealtime(); }
-    void leaveRealtime() override { os_.leaveRealtime(); }
-    std::unique_ptr<platform::SerialPortMap> openSerialPortMap() override {
-        return os_.openSerialPortMap();
-    }
 
 private:
-    platform::WindowsOs& os_;
     core::VirtualClock& clock_;
 };
 
