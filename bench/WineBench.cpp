@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/ExchangeLogFile.h"
 #include "sim/PtyUnit.h"
 
 namespace bench {
@@ -18,25 +17,6 @@ namespace bench {
 namespace {
 
 constexpr double EepromReadNominalMs = 128 * 20.0;
-
-struct LogEntry {
-    double seconds;
-    std::string event;
-};
-
-std::vector<LogEntry> readLog(const std::string& path) {
-    std::vector<LogEntry> entries;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        LogEntry entry{};
-        if (line.starts_with("#") || !(fields >> entry.seconds >> entry.event)) {
-            continue;
-        }
-        entries.push_back(entry);
-    }
-    return entries;
-}
 
 int run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
@@ -78,7 +58,7 @@ int timeUnderWine(Table& table, const std::string& backend) {
         const int status =
             run("ZENTROVA_TRACE=" + quoted("Z:" + log) + " " + wine + quoted(ZENTROVA_WINE) + " " +
                 quoted(cli) + " --port COM2 -q read " + quoted("Z:" + backup));
-        const std::vector<LogEntry> entries = readLog(log);
+        const std::vector<LogEntry> entries = ReadExchangeLog(log);
         for (std::size_t i = 1; i < entries.size(); ++i) {
             if (entries[i].event.starts_with("p")) {
                 const int ms = std::atoi(entries[i].event.c_str() + 1);

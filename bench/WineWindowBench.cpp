@@ -16,11 +16,11 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/ExchangeLogFile.h"
 #include "core/Clock.h"
 #include "sim/PtyUnit.h"
 
@@ -199,25 +199,6 @@ std::optional<std::int64_t> probeAnsweredNs(sim::PtyUnit& unit, int timeoutMs) {
         pause(5);
     }
     return answered;
-}
-
-struct LogEntry {
-    double seconds;
-    std::string event;
-};
-
-std::vector<LogEntry> readLog(const std::string& path) {
-    std::vector<LogEntry> entries;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        LogEntry entry{};
-        if (line.starts_with("#") || !(fields >> entry.seconds >> entry.event)) {
-            continue;
-        }
-        entries.push_back(entry);
-    }
-    return entries;
 }
 
 // One frame to the unit, as the log shows it: from the write of its first byte to the access
@@ -400,7 +381,7 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         runToEnd({ZENTROVA_WINE, driver, "close", "answer:Confirm,7", "gone"}, wine, 60000);
         waitFor(window, 10000);
 
-        const std::vector<LogEntry> entries = readLog(log);
+        const std::vector<LogEntry> entries = ReadExchangeLog(log);
         const std::vector<Frame> frames = framesOf(entries);
         const std::optional<double> readTook = eepromReadMs(entries, frames);
         const std::optional<double> worstTick = worstPeriodErrorMs(entries, frames);
