@@ -11,6 +11,7 @@
 #include "app/Unit1.h"
 #include "platform/os/ExchangeGuardedOs.h"
 #include "platform/portio/ExchangeLog.h"
+#include "platform/widgets/win32/ApplicationWindow.h"
 #include "platform/widgets/win32/MessageLoop.h"
 #include "platform/widgets/win32/ResponsiveOs.h"
 #include "platform/widgets/win32/SessionEndWatch.h"
@@ -59,7 +60,9 @@ int RunWindowsWindow(platform::WindowsOs& system, platform::Os& os,
     platform::win32::Win32Dialogs dialogs(ApplicationTitle);
     platform::win32::Win32TimerScheduler timers;
     const platform::win32::Scale scale{int(GetDpiForSystem())};
-    platform::win32::Win32Toolkit toolkit(timers, scale);
+    // The taskbar button carries the application title, the window its caption.
+    platform::win32::ApplicationWindow application(ApplicationTitle);
+    platform::win32::Win32Toolkit toolkit(timers, scale, &application);
     TForm1 Form1(
         {responsiveOs, std::move(backend), dialogs, timers, toolkit, LoadResourcePictures(scale)});
 
@@ -67,6 +70,7 @@ int RunWindowsWindow(platform::WindowsOs& system, platform::Os& os,
     const platform::win32::SessionEndWatch sessionEnd(
         [&Form1] { Form1.CloseWithoutSaveQuestion(); });
 
+    application.show();
     Form1.show();
     int refusalTimer = 0;
     if (!refusal.empty()) {

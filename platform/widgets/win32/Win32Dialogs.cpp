@@ -94,7 +94,8 @@ HWND ownerWindow() {
         GetCurrentThreadId(),
         [](HWND window, LPARAM lp) -> BOOL {
             if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr) {
-                *reinterpret_cast<HWND*>(lp) = window;
+                // The taskbar button's window shows nothing itself: its form is meant.
+                *reinterpret_cast<HWND*>(lp) = GetLastActivePopup(window);
                 return FALSE;
             }
             return TRUE;

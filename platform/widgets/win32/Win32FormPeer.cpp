@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "platform/os/WideText.h"
+#include "platform/widgets/win32/ApplicationWindow.h"
 #include "platform/widgets/win32/NativeColors.h"
 #include "platform/widgets/win32/NativePeers.h"
+#include "platform/widgets/win32/ProgramIcon.h"
 #include "platform/widgets/win32/Reflect.h"
 #include "platform/widgets/win32/Win32Canvas.h"
 
@@ -23,21 +25,6 @@ constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
 // Posted, so that the tooltips are rebuilt once the controls being made are complete.
 constexpr UINT SyncToolsMessage = WM_APP + 1;
 
-BOOL CALLBACK takeFirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
-    *reinterpret_cast<LPCWSTR*>(found) = name;
-    return FALSE;
-}
-
-// The program's icon: the first icon in its resources, as the shell shows it too.
-HICON programIcon(HINSTANCE instance, int size) {
-    LPCWSTR name = nullptr;
-    ::EnumResourceNamesW(instance, RT_GROUP_ICON, takeFirstName, reinterpret_cast<LONG_PTR>(&name));
-    if (name == nullptr) {
-        return nullptr;
-    }
-    return static_cast<HICON>(::LoadImageW(instance, name, IMAGE_ICON, size, size, LR_SHARED));
-}
-
 ATOM formClass(WNDPROC procedure) {
     static const ATOM atom = [procedure] {
         const HINSTANCE instance = ::GetModuleHandleW(nullptr);
@@ -46,8 +33,8 @@ ATOM formClass(WNDPROC procedure) {
         type.lpfnWndProc = procedure;
         type.hInstance = instance;
         type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        type.hIcon = programIcon(instance, ::GetSystemMetrics(SM_CXICON));
-        type.hIconSm = programIcon(instance, ::GetSystemMetrics(SM_CXSMICON));
+        type.hIcon = ProgramIcon(::GetSystemMetrics(SM_CXICON));
+        type.hIconSm = ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
         type.lpszClassName = ClassName;
         return ::RegisterClassExW(&type);
     }();
@@ -77,17 +64,25 @@ BOOL CALLBACK findShownForm(HWND window, LPARAM search) {
 
 }  // namespace
 
-Win32FormPeer::Win32FormPeer(TForm& form, GdiFonts& fonts) : form_(form), fonts_(fonts) {
+Win32FormPeer::Win32FormPeer(TForm& form, GdiFonts& fonts, ApplicationWindow* application)
+    : form_(form), fonts_(fonts), application_(application) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     ::CreateWindowExW(ExStyle, MAKEINTATOM(formClass(procedure)), L"", Style, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      application != nullptr ? application->window() : nullptr, nullptr, instance,
                       this);
+    if (application_ != nullptr) {
+        application_->adopt(window_);
+    }
     tips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
 }
 
 Win32FormPeer::~Win32FormPeer() {
+    if (application_ != nullptr) {
+        application_->forget(window_);
+    }
     ::DestroyWindow(tips_);
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
@@ -154,8 +149,13 @@ void Win32FormPeer::changed(FormChange what) {
 }
 
 void Win32FormPeer::show() {
-    // The first show takes the way the program was started: normal, minimised or maximised.
-    ::ShowWindow(window_, shown_ ? SW_SHOW : SW_SHOWDEFAULT);
+    if (application_ != nullptr) {
+        // The way the program was started went to the taskbar button's window.
+        application_->showForm(window_);
+    } else {
+        // The first show takes the way the program was started: normal, minimised or maximised.
+        ::ShowWindow(window_, shown_ ? SW_SHOW : SW_SHOWDEFAULT);
+    }
     shown_ = true;
     ::UpdateWindow(window_);
     syncTools();
@@ -317,6 +317,12 @@ LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_);
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && application_ != nullptr) {
+                application_->minimise();
+                return 0;
+            }
+            break;
         case WM_DPICHANGED:
             dpiChanged(*reinterpret_cast<const RECT*>(lParam));
             return 0;

@@ -13,13 +13,16 @@
 
 namespace platform::win32 {
 
+class ApplicationWindow;
+
 // A form's top-level window: a fixed client area that paints the painted controls and the
 // status bar in creation order and hands the painted controls the mouse over them; the native
 // controls are its children. Activation and the close request go to the form; its tooltips
 // come from the controls' hints.
 class Win32FormPeer final : public FormPeer {
 public:
-    Win32FormPeer(TForm& form, GdiFonts& fonts);
+    // Owned by `application`'s window when there is one, which then has the taskbar button.
+    Win32FormPeer(TForm& form, GdiFonts& fonts, ApplicationWindow* application = nullptr);
     Win32FormPeer(const Win32FormPeer&) = delete;
     Win32FormPeer& operator=(const Win32FormPeer&) = delete;
     ~Win32FormPeer() override;
@@ -67,6 +70,7 @@ private:
 
     TForm& form_;
     GdiFonts& fonts_;
+    ApplicationWindow* application_;
     HWND window_ = nullptr;
     HWND tips_ = nullptr;
     HFONT font_ = nullptr;

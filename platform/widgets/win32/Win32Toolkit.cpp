@@ -9,15 +9,20 @@
 
 namespace platform::win32 {
 
-Win32Toolkit::Win32Toolkit(TimerScheduler& repeatTimers, Scale scale)
-    : repeatTimers_(repeatTimers), scale_(scale), fonts_(scale), metrics_(fonts_) {
+Win32Toolkit::Win32Toolkit(TimerScheduler& repeatTimers, Scale scale,
+                           ApplicationWindow* application)
+    : repeatTimers_(repeatTimers),
+      scale_(scale),
+      application_(application),
+      fonts_(scale),
+      metrics_(fonts_) {
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                        ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&classes);
 }
 
 std::unique_ptr<FormPeer> Win32Toolkit::makeFormPeer(TForm& form) {
-    return std::make_unique<Win32FormPeer>(form, fonts_);
+    return std::make_unique<Win32FormPeer>(form, fonts_, application_);
 }
 
 std::unique_ptr<ControlPeer> Win32Toolkit::makePeer(TControl& control) {

@@ -7,11 +7,15 @@
 
 namespace platform::win32 {
 
+class ApplicationWindow;
+
 // Native Windows controls for the windowed controls; the form paints the others. Everything is
-// scaled by `scale`; a track bar's held channel press repeats on `repeatTimers`.
+// scaled by `scale`; a track bar's held channel press repeats on `repeatTimers`. The forms are
+// owned by `application`'s window when there is one.
 class Win32Toolkit final : public Toolkit {
 public:
-    Win32Toolkit(TimerScheduler& repeatTimers, Scale scale);
+    Win32Toolkit(TimerScheduler& repeatTimers, Scale scale,
+                 ApplicationWindow* application = nullptr);
 
     std::unique_ptr<FormPeer> makeFormPeer(TForm& form) override;
     std::unique_ptr<ControlPeer> makePeer(TControl& control) override;
@@ -20,6 +24,7 @@ public:
 private:
     TimerScheduler& repeatTimers_;
     Scale scale_;
+    ApplicationWindow* application_;
     GdiFonts fonts_;
     GdiTextMetrics metrics_;
 };
