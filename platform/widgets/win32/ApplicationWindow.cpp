@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/os/WideText.h"
-#include "platform/widgets/win32/ProgramIcon.h"
+#include "platform/widgets/win32/ProgramWindowClass.h"
 
 namespace platform::win32 {
 
@@ -19,17 +19,7 @@ constexpr UINT ActivateFormMessage = WM_APP + 1;
 
 ApplicationWindow::ApplicationWindow(const std::string& title) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    static const ATOM atom = [instance] {
-        WNDCLASSEXW type{};
-        type.cbSize = sizeof(type);
-        type.lpfnWndProc = procedure;
-        type.hInstance = instance;
-        type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        type.hIcon = ProgramIcon(::GetSystemMetrics(SM_CXICON));
-        type.hIconSm = ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
-        type.lpszClassName = ClassName;
-        return ::RegisterClassExW(&type);
-    }();
+    static const ATOM atom = RegisterProgramWindowClass(ClassName, procedure);
     // In the middle of the screen, where the taskbar's animations start and end.
     const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2;

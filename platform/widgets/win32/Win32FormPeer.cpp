@@ -9,7 +9,7 @@
 #include "platform/widgets/win32/ApplicationWindow.h"
 #include "platform/widgets/win32/NativeColors.h"
 #include "platform/widgets/win32/NativePeers.h"
-#include "platform/widgets/win32/ProgramIcon.h"
+#include "platform/widgets/win32/ProgramWindowClass.h"
 #include "platform/widgets/win32/Reflect.h"
 #include "platform/widgets/win32/Win32Canvas.h"
 
@@ -26,18 +26,7 @@ constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
 constexpr UINT SyncToolsMessage = WM_APP + 1;
 
 ATOM formClass(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
-        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-        WNDCLASSEXW type{};
-        type.cbSize = sizeof(type);
-        type.lpfnWndProc = procedure;
-        type.hInstance = instance;
-        type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        type.hIcon = ProgramIcon(::GetSystemMetrics(SM_CXICON));
-        type.hIconSm = ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
-        type.lpszClassName = ClassName;
-        return ::RegisterClassExW(&type);
-    }();
+    static const ATOM atom = RegisterProgramWindowClass(ClassName, procedure);
     return atom;
 }
 
