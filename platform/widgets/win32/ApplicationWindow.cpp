@@ -109,8 +109,8 @@ LRESULT ApplicationWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_CLOSE:
-            // The taskbar's close is the first form's.
-            if (!forms_.empty()) {
+            // The taskbar's close is the first form's, unless a box holds the form.
+            if (!forms_.empty() && ::IsWindowEnabled(forms_.front())) {
                 ::SendMessageW(forms_.front(), WM_CLOSE, 0, 0);
             }
             return 0;

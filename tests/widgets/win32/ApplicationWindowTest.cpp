@@ -117,6 +117,13 @@ TEST_F(ApplicationWindowTest, TheButtonsCloseIsTheForms) {
     pump();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(::IsWindowVisible(window()));
+
+    // While a box holds the form, the close waits for the operator's answer there.
+    ::EnableWindow(window(), FALSE);
+    ::SendMessageW(button(), WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_EQ(asked, 1);
+    ::EnableWindow(window(), TRUE);
 }
 
 }  // namespace
