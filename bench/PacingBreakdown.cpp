@@ -23,6 +23,7 @@
 #include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
 #include "sim/PtyUnit.h"
+#include "tests/support/MachineStalls.h"
 
 namespace bench {
 
@@ -232,6 +233,7 @@ struct Run {
     std::vector<Split> frames;
     CallTimes calls;
     std::vector<Access> accesses;
+    std::vector<MachineStalls::Stall> stalls;
     double totalMs = 0;
     double nominalMs = 0;
     double ratio() const { return nominalMs > 0 ? totalMs / nominalMs : 0; }
@@ -305,6 +307,12 @@ void printRun(const char* which, const Run& run) {
     }
     std::printf("    writes over 1 ms: %d (%d slept, %d preempted)\n", slowWrites, slept,
                 preempted);
+    double longest = 0;
+    for (const MachineStalls::Stall& stall : run.stalls) {
+        longest = std::max(longest, double(stall.lengthNs) / 1e6);
+    }
+    std::printf("    a CPU of the machine stopped over 2 ms: %zu times, longest %.1f ms\n",
+                run.stalls.size(), longest);
     std::printf("    device calls:");
     for (const auto& [call, time] : run.calls) {
         std::printf(" %s %.1f ms/%d", call.c_str(), time.first, time.second);
@@ -345,6 +353,7 @@ int printPacingBreakdown(int runs) {
             {"EEPROM write+verify",
              [&] { return patterns::WriteEeprom(wire, image, frameStarts, nullptr).verified(); }},
         };
+        MachineStalls stalls;
         for (const bool awake : {false, true}) {
             std::optional<AwakeCpus> keptAwake;
             if (awake) {
@@ -355,10 +364,12 @@ int printPacingBreakdown(int runs) {
                 for (int r = 0; r < runs; ++r) {
                     recording.clear();
                     unit.recordTimings(true);
+                    stalls.take(0);
                     failures += transfer() ? 0 : 1;
                     done.push_back(summarize(splitFrames(recording, unit.takeTimings())));
                     done.back().calls = callTimes(recording);
                     done.back().accesses = recording.accesses;
+                    done.back().stalls = stalls.take(0);
                     unit.recordTimings(false);
                 }
                 std::sort(done.begin(), done.end(),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "platform/os/LinuxOs.h"
 #include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
+#include "tests/support/MachineStalls.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 
@@ -69,15 +71,60 @@ patterns::PatternImage flipping(std::uint8_t mask) {
     return image;
 }
 
-// "71: no reply" for each address without a clean reply, for a failure's message.
+// "71: no reply, 72: no reply" for the addresses without a clean reply, for a failure's message.
 std::string failures(const patterns::EepromReplies& replies) {
     std::string text;
     for (std::size_t a = 0; a < replies.size(); ++a) {
         if (!replies[a].clean()) {
-            text += std::to_string(a) + ": " + ReplyText(replies[a]) + "; ";
+            text += (text.empty() ? "" : ", ") + std::to_string(a) + ": " + ReplyText(replies[a]);
         }
     }
     return text;
+}
+
+// "unit's EEPROM differs at 3, 9" when it does.
+std::string differences(const patterns::PatternImage& got, const patterns::PatternImage& wanted) {
+    std::string text;
+    for (std::size_t a = 0; a < got.size(); ++a) {
+        if (got[a] != wanted[a]) {
+            text += (text.empty() ? "unit's EEPROM differs at " : ", ") + std::to_string(a);
+        }
+    }
+    return text.empty() ? text : text + "; ";
+}
+
+// What an attempt found wrong; empty when nothing.
+struct Findings {
+    std::string text;
+    void expect(bool holds, const std::string& what) {
+        if (!holds) {
+            text += what + "; ";
+        }
+    }
+};
+
+// A reply may come 50 ms late and the slowest case answers 25 ms late: a stall of 10 ms can
+// already cost it.
+constexpr std::int64_t StallThatCostsAReplyNs = 10'000'000;
+
+// Runs `attempt` on a fresh line until it finds nothing wrong. A failed attempt is taken again,
+// three times at most, only when a CPU of the machine stopped meanwhile: the terminal's bytes
+// wait through such a stall in the kernel, and no time-out of the program or the unit can hold
+// then. On a machine that ran steadily a failure stands.
+std::string OnASteadyMachine(const std::function<std::string()>& attempt) {
+    MachineStalls stalls;
+    std::string found;
+    for (int tries = 1; tries <= 3; ++tries) {
+        stalls.take(0);
+        found = attempt();
+        const std::vector<MachineStalls::Stall> seen = stalls.take(StallThatCostsAReplyNs);
+        if (found.empty() || seen.empty()) {
+            return found;
+        }
+        std::fprintf(stderr, "attempt %d of 3 found \"%s\" while %s\n", tries, found.c_str(),
+                     MachineStalls::describe(seen).c_str());
+    }
+    return found;
 }
 
 class LateReplies : public ::testing::TestWithParam<LineCase> {};
@@ -85,18 +132,25 @@ class LateReplies : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LateReplies, ProbeReadAndVerifiedWriteAllGetTheirOwnReplies) {
     sim::LaserUnit::Faults faults;
     faults.replyDelayNs = ns(GetParam().replyDelayMs);
-    RealLine line(faults, GetParam().latencyTimerMs);
-    ASSERT_TRUE(line.claimed());
+    EXPECT_EQ(OnASteadyMachine([&] {
+                  RealLine line(faults, GetParam().latencyTimerMs);
+                  Findings found;
+                  found.expect(line.claimed(), "not claimed");
+                  const Reply probe = ProbeExchange(line.wire());
+                  found.expect(probe == Reply::Clean(ProbeAnswer), "probe: " + ReplyText(probe));
+                  const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
+                  found.expect(read.failed().empty(), "read " + failures(read.replies));
+                  found.expect(read.image() == line.unit()->snapshot().eeprom,
+                               "read another table");
 
-    EXPECT_EQ(ProbeExchange(line.wire()), Reply::Clean(ProbeAnswer));
-    const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
-    EXPECT_EQ(read.failed(), std::vector<std::size_t>{}) << failures(read.replies);
-    EXPECT_EQ(read.image(), line.unit()->snapshot().eeprom);
-
-    const patterns::PatternImage written = flipping(0x55);
-    const patterns::WriteResult result = patterns::WriteEeprom(line.wire(), written, {}, {});
-    EXPECT_EQ(result.mismatches, std::vector<std::size_t>{}) << failures(result.readBack);
-    EXPECT_EQ(line.unit()->snapshot().eeprom, written);
+                  const patterns::PatternImage written = flipping(0x55);
+                  const patterns::WriteResult result =
+                      patterns::WriteEeprom(line.wire(), written, {}, {});
+                  found.expect(result.mismatches.empty(), "verify " + failures(result.readBack));
+                  found.text += differences(line.unit()->snapshot().eeprom, written);
+                  return found.text;
+              }),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLine, LateReplies, ::testing::ValuesIn(lineCases),
@@ -140,32 +194,43 @@ class ForeignBytes : public ::testing::TestWithParam<ForeignCase> {};
 TEST_P(ForeignBytes, NeverPassForAReply) {
     sim::LaserUnit::Faults faults;
     GetParam().fault(faults);
-    RealLine line(faults, 0);
-    ASSERT_TRUE(line.claimed());
-    const patterns::PatternImage table = line.unit()->snapshot().eeprom;
+    const ForeignCase& c = GetParam();
+    EXPECT_EQ(OnASteadyMachine([&] {
+                  RealLine line(faults, 0);
+                  Findings found;
+                  found.expect(line.claimed(), "not claimed");
+                  const patterns::PatternImage table = line.unit()->snapshot().eeprom;
 
-    const Reply probe = ProbeExchange(line.wire());
-    const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
-    const patterns::PatternImage written = flipping(0xAA);
-    const patterns::WriteResult result = patterns::WriteEeprom(line.wire(), written, {}, {});
-    EXPECT_EQ(line.unit()->snapshot().eeprom, written);
+                  const Reply probe = ProbeExchange(line.wire());
+                  const patterns::ReadResult read = patterns::ReadEeprom(line.wire(), nullptr);
+                  const patterns::PatternImage written = flipping(0xAA);
+                  const patterns::WriteResult result =
+                      patterns::WriteEeprom(line.wire(), written, {}, {});
+                  found.text += differences(line.unit()->snapshot().eeprom, written);
 
-    for (std::size_t a = 0; a < table.size() && GetParam().cleanRepliesAreRight; ++a) {
-        if (read.replies[a].clean()) {
-            EXPECT_EQ(read.replies[a].byte, table[a]) << "read at " << a;
-        }
-        if (result.readBack[a].clean()) {
-            EXPECT_EQ(result.readBack[a].byte, written[a]) << "verify at " << a;
-        }
-    }
-    if (GetParam().cleanRepliesAreRight) {
-        EXPECT_TRUE(!probe.clean() || probe.byte == ProbeAnswer);
-    }
-    if (GetParam().fails) {
-        EXPECT_FALSE(read.image().has_value());
-        EXPECT_TRUE(read.anyDoubtful());
-        EXPECT_FALSE(result.verified());
-    }
+                  std::string wrongReads, wrongVerifies;
+                  for (std::size_t a = 0; a < table.size() && c.cleanRepliesAreRight; ++a) {
+                      if (read.replies[a].clean() && read.replies[a].byte != table[a]) {
+                          wrongReads += " " + std::to_string(a);
+                      }
+                      if (result.readBack[a].clean() && result.readBack[a].byte != written[a]) {
+                          wrongVerifies += " " + std::to_string(a);
+                      }
+                  }
+                  found.expect(wrongReads.empty(), "a wrong clean read at" + wrongReads);
+                  found.expect(wrongVerifies.empty(), "a wrong clean verify at" + wrongVerifies);
+                  if (c.cleanRepliesAreRight) {
+                      found.expect(!probe.clean() || probe.byte == ProbeAnswer,
+                                   "probe took " + ReplyText(probe));
+                  }
+                  if (c.fails) {
+                      found.expect(!read.image().has_value(), "read gave a table");
+                      found.expect(read.anyDoubtful(), "read saw nothing doubtful");
+                      found.expect(!result.verified(), "write verified");
+                  }
+                  return found.text;
+              }),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLine, ForeignBytes, ::testing::ValuesIn(foreignCases),
@@ -177,18 +242,26 @@ TEST(ForeignBytes, AVerifyNamesTheAddressWhoseReplyWasWrong) {
     sim::LaserUnit::Faults faults;
     faults.duplicateAfterNs = ns(11);
     faults.forgetfulAddress = 127;
-    RealLine line(faults, 0);
-    ASSERT_TRUE(line.claimed());
-    patterns::PatternImage fifties;
-    fifties.fill(50);
-    line.unit()->update([](sim::LaserUnit& unit) { unit.eeprom[127] = 7; });
-    const patterns::WriteResult result = patterns::WriteEeprom(line.wire(), fifties, {}, {});
-    ASSERT_FALSE(result.mismatches.empty());
-    EXPECT_EQ(result.mismatches.back(), 127u);
-    EXPECT_EQ(result.readBack[127], Reply::Clean(7));
-    for (std::size_t a : result.mismatches) {
-        EXPECT_TRUE(a == 127 || !result.readBack[a].clean()) << a;
-    }
+    EXPECT_EQ(OnASteadyMachine([&] {
+                  RealLine line(faults, 0);
+                  Findings found;
+                  found.expect(line.claimed(), "not claimed");
+                  patterns::PatternImage fifties;
+                  fifties.fill(50);
+                  line.unit()->update([](sim::LaserUnit& unit) { unit.eeprom[127] = 7; });
+                  const patterns::WriteResult result =
+                      patterns::WriteEeprom(line.wire(), fifties, {}, {});
+                  found.expect(!result.mismatches.empty() && result.mismatches.back() == 127u,
+                               "127 is not the last mismatch");
+                  found.expect(result.readBack[127] == Reply::Clean(7),
+                               "verify at 127 took " + ReplyText(result.readBack[127]));
+                  for (std::size_t a : result.mismatches) {
+                      found.expect(a == 127 || !result.readBack[a].clean(),
+                                   "a clean mismatch at " + std::to_string(a));
+                  }
+                  return found.text;
+              }),
+              "");
 }
 
 }  // namespace
