@@ -65,9 +65,14 @@ void operateNextDialog(const Step& step, Seen& seen) {
             return;
         }
         seen.found = true;
-        // A name typed before the folder is listed is matched against a half-filled list.
-        seen.listed =
-            QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; });
+        // A name typed before the folder is listed is matched against a half-filled list, and
+        // the list fills in batches: wait for all that the filter shows.
+        const QStringList patterns =
+            types->currentText() == "All files" ? QStringList{"*"} : QStringList{"*.bin"};
+        const qsizetype files =
+            QDir(box->directory()).entryList(patterns, QDir::Files | QDir::NoDotAndDotDot).size();
+        seen.listed = QTest::qWaitFor(
+            [list, files] { return list->model()->rowCount(list->rootIndex()) == files; });
         // The dialog keeps or drops the selection by where focus is.
         box->activateWindow();
         seen.active = QTest::qWaitForWindowActive(box);
