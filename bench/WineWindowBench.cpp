@@ -141,19 +141,30 @@ bool runsTheProgram(pid_t pid) {
                    .find("wine") != std::string::npos;
 }
 
-double residentMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) {
-            return std::atof(line.c_str() + 6) / 1024.0;
+// A process's figure in kB from one of its files under /proc, in MiB.
+double procMiB(pid_t pid, const char* file, const std::string& field) {
+    std::ifstream figures("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(figures, line);) {
+        if (line.starts_with(field)) {
+            return std::atof(line.c_str() + field.size()) / 1024.0;
         }
     }
     return 0;
 }
 
-// Every process whose environment names this prefix: the program, wineserver, services,
-// explorer and the others that Wine starts for it.
-double prefixResidentMiB(const std::string& prefix) {
+double residentMiB(pid_t pid) {
+    return procMiB(pid, "status", "VmRSS:");
+}
+
+// Resident memory that counts a page shared by n processes as 1/n: Wine's processes map the
+// same libraries, which their resident figures each count in full.
+double proportionalMiB(pid_t pid) {
+    return procMiB(pid, "smaps_rollup", "Pss:");
+}
+
+// The sum of `figure` over every process whose environment names this prefix: the program,
+// wineserver, services, explorer and the others that Wine starts for it.
+double sumOverPrefix(const std::string& prefix, double (*figure)(pid_t)) {
     const std::string wanted = "WINEPREFIX=" + prefix;
     double total = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -164,7 +175,7 @@ double prefixResidentMiB(const std::string& prefix) {
         std::ifstream environ(entry.path() / "environ", std::ios::binary);
         for (std::string variable; std::getline(environ, variable, '\0');) {
             if (variable == wanted) {
-                total += residentMiB(std::stoi(name));
+                total += figure(std::stoi(name));
                 break;
             }
         }
@@ -339,6 +350,7 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     std::vector<double> startUpMs;
     std::vector<double> programMiB;
     std::vector<double> prefixMiB;
+    std::vector<double> prefixProportionalMiB;
     std::vector<double> readMs;
     std::vector<double> periodErrorMs;
     int failures = 0;
@@ -363,7 +375,8 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         pause(500);
         if (runsTheProgram(window)) {
             programMiB.push_back(residentMiB(window));
-            prefixMiB.push_back(prefixResidentMiB(prefix));
+            prefixMiB.push_back(sumOverPrefix(prefix, residentMiB));
+            prefixProportionalMiB.push_back(sumOverPrefix(prefix, proportionalMiB));
         } else {
             std::printf("window under Wine: pid %d does not run zentrova.exe\n", int(window));
         }
@@ -407,6 +420,7 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     addSpread(table, "start-up to probed window", backend, 0, startUpMs, "ms");
     addSpread(table, "resident memory, the program", backend, 0, programMiB, "MiB");
     addSpread(table, "resident memory, with Wine's", backend, 0, prefixMiB, "MiB");
+    addSpread(table, "PSS, with Wine's", backend, 0, prefixProportionalMiB, "MiB");
     addSpread(table, "EEPROM read from its button", backend, EepromReadNominalMs, readMs, "ms");
     addSpread(table, "playback period error", backend, 0, periodErrorMs, "ms");
     return failures;
