@@ -103,8 +103,8 @@ struct Findings {
     }
 };
 
-// A reply may come 50 ms late and the slowest case answers 25 ms late: a stall of 10 ms can
-// already cost it.
+// A reply may come 50 ms late and the slowest case answers 25 ms late; with a duplicate 11 ms
+// behind its reply, a stop of 10 ms may already make one doubtful.
 constexpr std::int64_t StallThatCostsAReplyNs = 10'000'000;
 
 // Runs `attempt` on a fresh line until it finds nothing wrong. A failed attempt is taken again,
