@@ -125,13 +125,8 @@ int main(int argc, char** argv) {
         "(target 1.02), wine %.4f (target 1.05)\n",
         table.worstRatio("simulated"), table.worstRatio("pty"), table.worstRatio("wine"));
     // A stopped CPU holds whatever was queued on it, the terminal's kernel worker too.
-    const std::vector<MachineStalls::Stall> stopped = stalls.take(5'000'000);
-    double longest = 0;
-    for (const MachineStalls::Stall& stall : stopped) {
-        longest = std::max(longest, double(stall.lengthNs) / 1e6);
-    }
-    std::printf("a CPU of the machine stopped over 5 ms: %zu times, longest %.1f ms\n",
-                stopped.size(), longest);
+    std::printf("a CPU of the machine stopped over 5 ms: %s\n",
+                MachineStalls::count(stalls.take(5'000'000)).c_str());
     std::printf("failed exchanges: %d simulated, %d pty, %d loaded, %d wine, %d wine window runs\n",
                 simulatedFailures, ptyFailures, loadedFailures, wineFailures, wineWindowFailures);
     return simulatedFailures + ptyFailures + loadedFailures + wineFailures + wineWindowFailures == 0

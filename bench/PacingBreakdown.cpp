@@ -307,12 +307,8 @@ void printRun(const char* which, const Run& run) {
     }
     std::printf("    writes over 1 ms: %d (%d slept, %d preempted)\n", slowWrites, slept,
                 preempted);
-    double longest = 0;
-    for (const MachineStalls::Stall& stall : run.stalls) {
-        longest = std::max(longest, double(stall.lengthNs) / 1e6);
-    }
-    std::printf("    a CPU of the machine stopped over 2 ms: %zu times, longest %.1f ms\n",
-                run.stalls.size(), longest);
+    std::printf("    a CPU of the machine stopped over 2 ms: %s\n",
+                MachineStalls::count(run.stalls).c_str());
     std::printf("    device calls:");
     for (const auto& [call, time] : run.calls) {
         std::printf(" %s %.1f ms/%d", call.c_str(), time.first, time.second);

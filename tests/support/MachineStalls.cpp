@@ -83,3 +83,14 @@ std::string MachineStalls::describe(const std::vector<Stall>& stalls) {
     }
     return text;
 }
+
+std::string MachineStalls::count(const std::vector<Stall>& stalls) {
+    std::int64_t longest = 0;
+    for (const Stall& stall : stalls) {
+        longest = std::max(longest, stall.lengthNs);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%zu times, longest %.1f ms", stalls.size(),
+                  double(longest) / 1e6);
+    return text;
+}

@@ -30,6 +30,8 @@ public:
 
     // "CPU 3 stopped 97.2 ms" for each stall, for a message.
     static std::string describe(const std::vector<Stall>& stalls);
+    // "12 times, longest 20.1 ms", for a bench's line.
+    static std::string count(const std::vector<Stall>& stalls);
 
 private:
     void watch(int cpu);
