@@ -316,8 +316,9 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     const std::string exe = ZENTROVA_WINDOW_EXE;
     const std::string driver = ZENTROVA_WINDOW_DRIVER;
     if (exe.empty() || !std::filesystem::exists(exe) || !std::filesystem::exists(driver)) {
-        std::printf("window under Wine: skipped (%s)\n",
-                    exe.empty() ? ZENTROVA_WINE_SKIP : "zentrova.exe or its driver is not built");
+        std::printf(
+            "window under Wine: skipped (%s)\n",
+            exe.empty() ? ZENTROVA_WINDOW_BENCH_SKIP : "zentrova.exe or its driver is not built");
         return 0;
     }
     const std::string prefix = ZENTROVA_WINDOW_BENCH_PREFIX;
@@ -340,12 +341,20 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     // Wine's first start in the prefix, with its services and the desktop, is not the program's.
     runToEnd({ZENTROVA_WINE, driver, "gone"}, wine, 60000);
 
-    sim::PtyUnit unit({}, ZENTROVA_WINDOW_BENCH_COM2);
-    std::thread serving([&] { unit.run(); });
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("zentrova-wine-window-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string log = (folder / "exchanges.log").string();
+    // As the installer and the zip carry it: the build's copy holds 11 MB of debugging sections.
+    const std::string shipped = (folder / "zentrova.exe").string();
+    if (!runToEnd({ZENTROVA_MINGW_STRIP, "-o", shipped, exe}, {}, 60000)) {
+        std::printf("window under Wine: %s could not be stripped\n", exe.c_str());
+        std::filesystem::remove_all(folder);
+        return 1;
+    }
+
+    sim::PtyUnit unit({}, ZENTROVA_WINDOW_BENCH_COM2);
+    std::thread serving([&] { unit.run(); });
 
     std::vector<double> startUpMs;
     std::vector<double> programMiB;
@@ -361,7 +370,7 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         Environment traced = wine;
         traced["ZENTROVA_TRACE"] = "Z:" + log;
         const std::int64_t spawnedNs = nowNs();
-        const pid_t window = spawn({ZENTROVA_WINE, exe}, traced);
+        const pid_t window = spawn({ZENTROVA_WINE, shipped}, traced);
         const std::optional<std::int64_t> probed = probeAnsweredNs(unit, 30000);
         unit.recordTimings(false);
         if (!probed) {

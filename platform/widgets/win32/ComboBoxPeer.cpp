@@ -1,7 +1,5 @@
 #include "platform/widgets/win32/ComboBoxPeer.h"
 
-#include <commctrl.h>
-
 #include "platform/os/WideText.h"
 #include "platform/widgets/win32/NativeColors.h"
 
@@ -9,7 +7,6 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr UINT_PTR subclassId = 1;
 // The dropped list's room below the edit field, in window pixels: eight entries.
 constexpr int listHeight = 8 * 13 + 2;
 
@@ -22,12 +19,11 @@ ComboBoxPeer::ComboBoxPeer(TComboBox& comboBox, HWND form, const Scale& scale)
                             0, form),
           scale),
       comboBox_(comboBox) {
-    ::SetWindowSubclass(window(), subclassProc, subclassId, DWORD_PTR(this));
+    subclass();
     showAll();
 }
 
 ComboBoxPeer::~ComboBoxPeer() {
-    ::RemoveWindowSubclass(window(), subclassProc, subclassId);
     if (background_ != nullptr) {
         ::DeleteObject(background_);
     }
@@ -44,15 +40,14 @@ void ComboBoxPeer::changed(Change what) {
     }
 }
 
-LRESULT CALLBACK ComboBoxPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR, DWORD_PTR self) {
+LRESULT ComboBoxPeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) {
         LRESULT result = 0;
-        if (reinterpret_cast<ComboBoxPeer*>(self)->colour(reinterpret_cast<HDC>(wParam), result)) {
+        if (colour(reinterpret_cast<HDC>(wParam), result)) {
             return result;
         }
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return callWindowProcedure(message, wParam, lParam);
 }
 
 bool ComboBoxPeer::colour(HDC dc, LRESULT& result) {

@@ -19,10 +19,9 @@ public:
 
 protected:
     void showContent() override;
+    LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
     // Colours the edit field and the list, whose colour messages stop at the combo box.
     bool colour(HDC dc, LRESULT& result);
 

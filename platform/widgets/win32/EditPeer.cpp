@@ -1,14 +1,11 @@
 #include "platform/widgets/win32/EditPeer.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 namespace platform::win32 {
 
 namespace {
 
-constexpr UINT_PTR subclassId = 1;
 // Bit 30 of a key message: the key was already down, so this is an auto-repeat.
 constexpr LPARAM repeatBit = LPARAM(1) << 30;
 
@@ -24,31 +21,25 @@ EditPeer::EditPeer(TEdit& edit, HWND form, const Scale& scale)
                  CreateChildWindow(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, form),
                  scale),
       edit_(edit) {
-    ::SetWindowSubclass(window(), subclassProc, subclassId, DWORD_PTR(this));
+    subclass();
     showAll();
 }
 
-EditPeer::~EditPeer() {
-    ::RemoveWindowSubclass(window(), subclassProc, subclassId);
-}
-
-LRESULT CALLBACK EditPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR self) {
-    auto* peer = reinterpret_cast<EditPeer*>(self);
+LRESULT EditPeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: {
-            const LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT code = callWindowProcedure(message, wParam, lParam);
             return isEnter(reinterpret_cast<const MSG*>(lParam)) ? code | DLGC_WANTMESSAGE : code;
         }
         case WM_CHAR:
             if (wParam < 0x80) {
-                peer->edit_.UserKeyPress(char(wParam), (lParam & repeatBit) != 0);
+                edit_.UserKeyPress(char(wParam), (lParam & repeatBit) != 0);
             }
             break;
         default:
             break;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return callWindowProcedure(message, wParam, lParam);
 }
 
 bool EditPeer::reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

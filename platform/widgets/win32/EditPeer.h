@@ -10,16 +10,13 @@ namespace platform::win32 {
 class EditPeer final : public NativePeer {
 public:
     EditPeer(TEdit& edit, HWND form, const Scale& scale);
-    ~EditPeer() override;
     bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 protected:
     void showContent() override;
+    LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
-
     TEdit& edit_;
     // Set while the program writes the text, whose change the edit box has already.
     bool showing_ = false;

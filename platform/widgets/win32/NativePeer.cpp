@@ -40,6 +40,9 @@ NativePeer::NativePeer(TControl& control, HWND window, const Scale& scale)
 NativePeer::~NativePeer() {
     // The form may have gone first and taken its children with it.
     if (::IsWindow(window_)) {
+        if (windowProcedure_ != nullptr) {
+            ::SetWindowLongPtrW(window_, GWLP_WNDPROC, LONG_PTR(windowProcedure_));
+        }
         AttachReflectTarget(window_, nullptr);
         ::DestroyWindow(window_);
     }
@@ -93,6 +96,29 @@ void NativePeer::showAll() {
         changed(what);
     }
     changed(Change::Visible);
+}
+
+// Not the common controls' SetWindowSubclass: under Wine it asks the server for a window property
+// on every message, hundreds of round trips while the form is built. The peer sits in the
+// window's user data, which the application owns on every window class.
+void NativePeer::subclass() {
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, LONG_PTR(this));
+    windowProcedure_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window_, GWLP_WNDPROC, LONG_PTR(&NativePeer::subclassProcedure)));
+}
+
+LRESULT CALLBACK NativePeer::subclassProcedure(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+    auto* peer = reinterpret_cast<NativePeer*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return peer->windowMessage(message, wParam, lParam);
+}
+
+LRESULT NativePeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return callWindowProcedure(message, wParam, lParam);
+}
+
+LRESULT NativePeer::callWindowProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::CallWindowProcW(windowProcedure_, window_, message, wParam, lParam);
 }
 
 void NativePeer::repaintNow() {

@@ -34,14 +34,23 @@ protected:
     virtual void showContent() {}
     // Every property at once, for a peer just made.
     void showAll();
+    // Routes the window's messages through windowMessage() from now on.
+    void subclass();
+    // A subclassed window's messages; the default passes them to the control's own procedure.
+    virtual LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT callWindowProcedure(UINT message, WPARAM wParam, LPARAM lParam);
     const Scale& scale() const { return scale_; }
     HFONT font() const { return font_; }
 
 private:
+    static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam);
+
     TControl& control_;
     HWND window_;
     Scale scale_;
     HFONT font_ = nullptr;
+    WNDPROC windowProcedure_ = nullptr;
     // Where the window was last put; children are made at 0,0 with no size.
     TRect placed_{};
 };

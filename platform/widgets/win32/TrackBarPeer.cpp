@@ -8,8 +8,6 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr UINT_PTR subclassId = 1;
-
 // Styles that follow the track bar's properties; the rest stay as made.
 constexpr LONG_PTR shapeStyles = TBS_VERT | TBS_BOTH | TBS_TOP | TBS_NOTICKS;
 
@@ -63,37 +61,31 @@ TrackBarPeer::TrackBarPeer(TTrackBar& trackBar, HWND form, const Scale& scale)
                             DWORD(WS_TABSTOP | TBS_AUTOTICKS | shapeStyle(trackBar)), 0, form),
           scale),
       trackBar_(trackBar) {
-    ::SetWindowSubclass(window(), subclassProc, subclassId, DWORD_PTR(this));
+    subclass();
     showAll();
 }
 
-TrackBarPeer::~TrackBarPeer() {
-    ::RemoveWindowSubclass(window(), subclassProc, subclassId);
-}
-
-LRESULT CALLBACK TrackBarPeer::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR, DWORD_PTR self) {
-    auto* peer = reinterpret_cast<TrackBarPeer*>(self);
+LRESULT TrackBarPeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEWHEEL:
             // The wheel belongs to the focused control, as on the grid: a track bar the pointer
             // merely passes over (Windows hands the wheel to the window under it) stays put.
             // Stepped here, since not every trackbar steps on the wheel (Wine's does not).
-            if (::GetFocus() == window) {
-                peer->wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+            if (::GetFocus() == window()) {
+                wheel(GET_WHEEL_DELTA_WPARAM(wParam));
             }
             return 0;
         case WM_LBUTTONUP: {
-            peer->releasing_ = true;
-            peer->endsInRelease_ = 0;
-            const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
-            peer->releasing_ = false;
+            releasing_ = true;
+            endsInRelease_ = 0;
+            const LRESULT result = callWindowProcedure(message, wParam, lParam);
+            releasing_ = false;
             return result;
         }
         default:
             break;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return callWindowProcedure(message, wParam, lParam);
 }
 
 void TrackBarPeer::wheel(int delta) {

@@ -14,15 +14,13 @@ namespace platform::win32 {
 class TrackBarPeer final : public NativePeer {
 public:
     TrackBarPeer(TTrackBar& trackBar, HWND form, const Scale& scale);
-    ~TrackBarPeer() override;
     bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 protected:
     void showContent() override;
+    LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
     void wheel(int delta);
 
     struct Steps {

@@ -63,16 +63,15 @@ Win32FormPeer::Win32FormPeer(TForm& form, GdiFonts& fonts, ApplicationWindow* ap
     if (application_ != nullptr) {
         application_->adopt(window_);
     }
-    tips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
 }
 
 Win32FormPeer::~Win32FormPeer() {
     if (application_ != nullptr) {
         application_->forget(window_);
     }
-    ::DestroyWindow(tips_);
+    if (tips_ != nullptr) {
+        ::DestroyWindow(tips_);
+    }
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
     if (bufferDc_ != nullptr) {
@@ -173,6 +172,11 @@ void Win32FormPeer::repaintNow() {
 }
 
 void Win32FormPeer::invalidate(const TRect& box) {
+    // Showing the form paints all of it; until then each part would be a round trip to Wine's
+    // server for nothing, hundreds while the form is built.
+    if (!visible()) {
+        return;
+    }
     const RECT part = device(box);
     ::InvalidateRect(window_, &part, FALSE);
 }
@@ -210,11 +214,13 @@ void Win32FormPeer::forget(const TControl& control) {
     if (hovered_ == &control) {
         hovered_ = nullptr;
     }
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(&control);
-    ::SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (tips_ != nullptr) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = window_;
+        tool.uId = reinterpret_cast<UINT_PTR>(&control);
+        ::SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     invalidate(control.bounds());
     toolsChanged();
 }
@@ -483,6 +489,14 @@ bool Win32FormPeer::setCursor() {
 
 void Win32FormPeer::syncTools() {
     toolsPending_ = false;
+    // Made with the first tools, once the form is up: under Wine a topmost window costs several
+    // milliseconds, which the start-up's probe would otherwise wait for.
+    if (tips_ == nullptr) {
+        tips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    }
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     while (::SendMessageW(tips_, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) {
