@@ -29,15 +29,9 @@ ComboBoxPeer::~ComboBoxPeer() {
     }
 }
 
-void ComboBoxPeer::changed(Change what) {
-    NativePeer::changed(what);
-    if (what == Change::Bounds) {
-        // A combo box's window height takes in its dropped list.
-        const TRect& box = comboBox_.bounds();
-        ::SetWindowPos(window(), nullptr, 0, 0, scale().px(box.width),
-                       scale().px(box.height + listHeight),
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+// A combo box's window height takes in its dropped list.
+int ComboBoxPeer::roomBelow() const {
+    return listHeight;
 }
 
 LRESULT ComboBoxPeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {

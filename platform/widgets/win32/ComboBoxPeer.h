@@ -14,11 +14,11 @@ class ComboBoxPeer final : public NativePeer {
 public:
     ComboBoxPeer(TComboBox& comboBox, HWND form, const Scale& scale);
     ~ComboBoxPeer() override;
-    void changed(Change what) override;
     bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 protected:
     void showContent() override;
+    int roomBelow() const override;
     LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

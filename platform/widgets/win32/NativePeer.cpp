@@ -56,7 +56,7 @@ void NativePeer::changed(Change what) {
         case Change::Bounds: {
             const TRect& box = control_.bounds();
             const TRect wanted{scale_.px(box.left), scale_.px(box.top), scale_.px(box.width),
-                               scale_.px(box.height)};
+                               scale_.px(box.height + roomBelow())};
             // Each move is a round trip to the display under Wine, and every control is placed
             // twice while the form is built.
             if (wanted != placed_) {

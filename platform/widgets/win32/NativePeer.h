@@ -39,6 +39,8 @@ protected:
     // A subclassed window's messages; the default passes them to the control's own procedure.
     virtual LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT callWindowProcedure(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the window takes in below the control's box, in the form's units.
+    virtual int roomBelow() const { return 0; }
     const Scale& scale() const { return scale_; }
     HFONT font() const { return font_; }
 

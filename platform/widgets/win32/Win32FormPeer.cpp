@@ -112,12 +112,16 @@ void Win32FormPeer::changed(FormChange what) {
             break;
         case FormChange::TabOrder: {
             // The dialog navigation runs through the tab stops in their order among the
-            // form's children.
+            // form's children. Each move is many round trips under Wine: only those out of place
+            // move.
             HWND previous = HWND_TOP;
             for (const TControl* control : form_.tabOrder()) {
                 const HWND child = WindowOf(*control);
-                ::SetWindowPos(child, previous, 0, 0, 0, 0,
-                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                const HWND before = ::GetWindow(child, GW_HWNDPREV);
+                if (previous == HWND_TOP ? before != nullptr : before != previous) {
+                    ::SetWindowPos(child, previous, 0, 0, 0, 0,
+                                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                }
                 previous = child;
             }
             for (const auto& control : form_.controls()) {
@@ -128,8 +132,10 @@ void Win32FormPeer::changed(FormChange what) {
                 const bool stop = std::find(form_.tabOrder().begin(), form_.tabOrder().end(),
                                             control.get()) != form_.tabOrder().end();
                 const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
-                ::SetWindowLongPtrW(child, GWL_STYLE,
-                                    stop ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
+                const LONG_PTR wanted = stop ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP);
+                if (wanted != style) {
+                    ::SetWindowLongPtrW(child, GWL_STYLE, wanted);
+                }
             }
             break;
         }

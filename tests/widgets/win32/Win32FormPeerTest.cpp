@@ -321,13 +321,18 @@ TEST_F(Win32Form, TheFirstActivationFocusesTheFirstTabStopAndTabFollowsTheOrder)
     auto* third = place<platform::TButton>(form, 10, 70, 80, 25, std::string("Third"));
     int activations = 0;
     form.OnActivate = [&] { ++activations; };
-    form.setTabOrder({third, first, second});
+    // Against the order they were made in, which no rotation of it matches.
+    form.setTabOrder({third, second, first});
     form.show();
     pump();
     ASSERT_GE(activations, 1);
     EXPECT_TRUE(third->hasFocus());
 
     MSG tab{::GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
+    EXPECT_TRUE(TranslateFormMessage(tab));
+    pump();
+    EXPECT_TRUE(second->hasFocus());
+    tab.hwnd = ::GetFocus();
     EXPECT_TRUE(TranslateFormMessage(tab));
     pump();
     EXPECT_TRUE(first->hasFocus());
