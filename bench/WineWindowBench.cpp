@@ -310,6 +310,37 @@ void addSpread(Table& table, const std::string& operation, const std::string& ba
     }
 }
 
+// Start-up and memory of a window program that does nothing else, in the same prefix and on the
+// same unit: Wine's share of zentrova.exe's figures.
+void timeBareWindow(Table& table, const std::string& backend, const Environment& wine,
+                    sim::PtyUnit& unit, const std::string& prefix) {
+    std::vector<double> startUpMs;
+    std::vector<double> prefixMiB;
+    std::vector<double> prefixProportionalMiB;
+    for (int attempt = 0; attempt < SpreadRuns; ++attempt) {
+        unit.recordTimings(true);
+        unit.takeTimings();
+        const std::int64_t spawnedNs = nowNs();
+        const pid_t window = spawn({ZENTROVA_WINE, ZENTROVA_BARE_WINDOW_EXE}, wine);
+        const std::optional<std::int64_t> probed = probeAnsweredNs(unit, 30000);
+        unit.recordTimings(false);
+        if (probed) {
+            startUpMs.push_back(double(*probed - spawnedNs) / 1e6);
+            pause(500);
+            prefixMiB.push_back(sumOverPrefix(prefix, residentMiB));
+            prefixProportionalMiB.push_back(sumOverPrefix(prefix, proportionalMiB));
+        } else {
+            std::printf("bare window under Wine: no start-up probe\n");
+        }
+        if (!waitFor(window, 10000)) {
+            std::printf("bare window under Wine: it did not end\n");
+        }
+    }
+    addSpread(table, "bare window, start-up", backend, 0, startUpMs, "ms");
+    addSpread(table, "bare window, resident, Wine's", backend, 0, prefixMiB, "MiB");
+    addSpread(table, "bare window, PSS, Wine's", backend, 0, prefixProportionalMiB, "MiB");
+}
+
 }  // namespace
 
 int timeWindowUnderWine(Table& table, const std::string& backend) {
@@ -421,17 +452,18 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
             periodErrorMs.push_back(*worstTick);
         }
     }
-    unit.stop();
-    serving.join();
-    runToEnd({ZENTROVA_WINESERVER, "-k"}, wine, 30000);
-    std::filesystem::remove_all(folder);
-
     addSpread(table, "start-up to probed window", backend, 0, startUpMs, "ms");
     addSpread(table, "resident memory, the program", backend, 0, programMiB, "MiB");
     addSpread(table, "resident memory, with Wine's", backend, 0, prefixMiB, "MiB");
     addSpread(table, "PSS, with Wine's", backend, 0, prefixProportionalMiB, "MiB");
     addSpread(table, "EEPROM read from its button", backend, EepromReadNominalMs, readMs, "ms");
     addSpread(table, "playback period error", backend, 0, periodErrorMs, "ms");
+    timeBareWindow(table, backend, wine, unit, prefix);
+
+    unit.stop();
+    serving.join();
+    runToEnd({ZENTROVA_WINESERVER, "-k"}, wine, 30000);
+    std::filesystem::remove_all(folder);
     return failures;
 }
 

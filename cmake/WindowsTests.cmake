@@ -80,4 +80,6 @@ add_subdirectory(tests/patterns/windows)
 add_subdirectory(tests/os/windows)
 add_subdirectory(tests/portio/windows)
 add_subdirectory(tests/widgets/win32)
+# The bench's own Windows programs come with the tests, as the bench does on Linux.
+add_subdirectory(bench/windows)
 zentrova_windows_test_index()
