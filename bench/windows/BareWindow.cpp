@@ -1,6 +1,7 @@
 // What any window costs under Wine, for the bench to set beside zentrova.exe: the same kind of
-// top-level window with one common control, which on its first activation sends the unit its
-// probe on COM2 as zentrova.exe does, waits for the answer and ends a second and a half later.
+// top-level window with one common control, the same manifest and icon, which on its first
+// activation sends the unit its probe on COM2 as zentrova.exe does, waits for the answer and ends a
+// second and a half later.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -71,6 +72,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     type.lpfnWndProc = procedure;
     type.hInstance = instance;
     type.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    type.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
     type.lpszClassName = L"ZentrovaBenchBareWindow";
     ::RegisterClassW(&type);
     const HWND window = ::CreateWindowExW(0, type.lpszClassName, L"bare window",
