@@ -312,33 +312,32 @@ void addSpread(Table& table, const std::string& operation, const std::string& ba
 
 // Start-up and memory of a window program that does nothing else, in the same prefix and on the
 // same unit: Wine's share of zentrova.exe's figures.
-void timeBareWindow(Table& table, const std::string& backend, const Environment& wine,
-                    sim::PtyUnit& unit, const std::string& prefix) {
+struct BareWindowFigures {
     std::vector<double> startUpMs;
     std::vector<double> prefixMiB;
     std::vector<double> prefixProportionalMiB;
-    for (int attempt = 0; attempt < SpreadRuns; ++attempt) {
-        unit.recordTimings(true);
-        unit.takeTimings();
-        const std::int64_t spawnedNs = nowNs();
-        const pid_t window = spawn({ZENTROVA_WINE, ZENTROVA_BARE_WINDOW_EXE}, wine);
-        const std::optional<std::int64_t> probed = probeAnsweredNs(unit, 30000);
-        unit.recordTimings(false);
-        if (probed) {
-            startUpMs.push_back(double(*probed - spawnedNs) / 1e6);
-            pause(500);
-            prefixMiB.push_back(sumOverPrefix(prefix, residentMiB));
-            prefixProportionalMiB.push_back(sumOverPrefix(prefix, proportionalMiB));
-        } else {
-            std::printf("bare window under Wine: no start-up probe\n");
-        }
-        if (!waitFor(window, 10000)) {
-            std::printf("bare window under Wine: it did not end\n");
-        }
+};
+
+// One run, just before one of zentrova.exe's, so that both meet the machine in the same state.
+void timeBareWindow(BareWindowFigures& figures, const Environment& wine, sim::PtyUnit& unit,
+                    const std::string& prefix) {
+    unit.recordTimings(true);
+    unit.takeTimings();
+    const std::int64_t spawnedNs = nowNs();
+    const pid_t window = spawn({ZENTROVA_WINE, ZENTROVA_BARE_WINDOW_EXE}, wine);
+    const std::optional<std::int64_t> probed = probeAnsweredNs(unit, 30000);
+    unit.recordTimings(false);
+    if (probed) {
+        figures.startUpMs.push_back(double(*probed - spawnedNs) / 1e6);
+        pause(500);
+        figures.prefixMiB.push_back(sumOverPrefix(prefix, residentMiB));
+        figures.prefixProportionalMiB.push_back(sumOverPrefix(prefix, proportionalMiB));
+    } else {
+        std::printf("bare window under Wine: no start-up probe\n");
     }
-    addSpread(table, "bare window, start-up", backend, 0, startUpMs, "ms");
-    addSpread(table, "bare window, resident, Wine's", backend, 0, prefixMiB, "MiB");
-    addSpread(table, "bare window, PSS, Wine's", backend, 0, prefixProportionalMiB, "MiB");
+    if (!waitFor(window, 10000)) {
+        std::printf("bare window under Wine: it did not end\n");
+    }
 }
 
 }  // namespace
@@ -394,7 +393,9 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     std::vector<double> readMs;
     std::vector<double> periodErrorMs;
     int failures = 0;
+    BareWindowFigures bare;
     for (int attempt = 0; attempt < SpreadRuns; ++attempt) {
+        timeBareWindow(bare, wine, unit, prefix);
         std::filesystem::remove(log);
         unit.recordTimings(true);
         unit.takeTimings();
@@ -458,7 +459,9 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     addSpread(table, "PSS, with Wine's", backend, 0, prefixProportionalMiB, "MiB");
     addSpread(table, "EEPROM read from its button", backend, EepromReadNominalMs, readMs, "ms");
     addSpread(table, "playback period error", backend, 0, periodErrorMs, "ms");
-    timeBareWindow(table, backend, wine, unit, prefix);
+    addSpread(table, "bare window, start-up", backend, 0, bare.startUpMs, "ms");
+    addSpread(table, "bare window, resident, Wine's", backend, 0, bare.prefixMiB, "MiB");
+    addSpread(table, "bare window, PSS, Wine's", backend, 0, bare.prefixProportionalMiB, "MiB");
 
     unit.stop();
     serving.join();
