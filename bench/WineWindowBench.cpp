@@ -345,10 +345,11 @@ void timeBareWindow(BareWindowFigures& figures, const Environment& wine, sim::Pt
 int timeWindowUnderWine(Table& table, const std::string& backend) {
     const std::string exe = ZENTROVA_WINDOW_EXE;
     const std::string driver = ZENTROVA_WINDOW_DRIVER;
-    if (exe.empty() || !std::filesystem::exists(exe) || !std::filesystem::exists(driver)) {
-        std::printf(
-            "window under Wine: skipped (%s)\n",
-            exe.empty() ? ZENTROVA_WINDOW_BENCH_SKIP : "zentrova.exe or its driver is not built");
+    if (exe.empty() || !std::filesystem::exists(exe) || !std::filesystem::exists(driver) ||
+        !std::filesystem::exists(ZENTROVA_BARE_WINDOW_EXE)) {
+        std::printf("window under Wine: skipped (%s)\n",
+                    exe.empty() ? ZENTROVA_WINDOW_BENCH_SKIP
+                                : "zentrova.exe, its driver or the bare window is not built");
         return 0;
     }
     const std::string prefix = ZENTROVA_WINDOW_BENCH_PREFIX;
