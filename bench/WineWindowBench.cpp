@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -163,13 +164,14 @@ double proportionalMiB(pid_t pid) {
 }
 
 // The sum of `figure` over every process whose environment names this prefix: the program,
-// wineserver, services, explorer and the others that Wine starts for it.
-double sumOverPrefix(const std::string& prefix, double (*figure)(pid_t)) {
+// wineserver, services, explorer and the others that Wine starts for it; not the bench's own
+// holder of the desktop.
+double sumOverPrefix(const std::string& prefix, pid_t holder, double (*figure)(pid_t)) {
     const std::string wanted = "WINEPREFIX=" + prefix;
     double total = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
-        if (!std::all_of(name.begin(), name.end(), ::isdigit)) {
+        if (!std::all_of(name.begin(), name.end(), ::isdigit) || std::stoi(name) == holder) {
             continue;
         }
         std::ifstream environ(entry.path() / "environ", std::ios::binary);
@@ -320,7 +322,7 @@ struct BareWindowFigures {
 
 // One run, just before one of zentrova.exe's, so that both meet the machine in the same state.
 void timeBareWindow(BareWindowFigures& figures, const Environment& wine, sim::PtyUnit& unit,
-                    const std::string& prefix) {
+                    const std::string& prefix, pid_t holder) {
     unit.recordTimings(true);
     unit.takeTimings();
     const std::int64_t spawnedNs = nowNs();
@@ -330,8 +332,8 @@ void timeBareWindow(BareWindowFigures& figures, const Environment& wine, sim::Pt
     if (probed) {
         figures.startUpMs.push_back(double(*probed - spawnedNs) / 1e6);
         pause(500);
-        figures.prefixMiB.push_back(sumOverPrefix(prefix, residentMiB));
-        figures.prefixProportionalMiB.push_back(sumOverPrefix(prefix, proportionalMiB));
+        figures.prefixMiB.push_back(sumOverPrefix(prefix, holder, residentMiB));
+        figures.prefixProportionalMiB.push_back(sumOverPrefix(prefix, holder, proportionalMiB));
     } else {
         std::printf("bare window under Wine: no start-up probe\n");
     }
@@ -371,6 +373,10 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     }
     // Wine's first start in the prefix, with its services and the desktop, is not the program's.
     runToEnd({ZENTROVA_WINE, driver, "gone"}, wine, 60000);
+    // Nor is the desktop's start: without a holder it closes a second after each run, and whether
+    // the next run finds it, or waits a quarter of a second for a new one, is a race.
+    const pid_t desktop = spawn({ZENTROVA_WINE, ZENTROVA_BARE_WINDOW_EXE, "--desktop"}, wine);
+    pause(2000);
 
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("zentrova-wine-window-" + std::to_string(getpid()));
@@ -396,7 +402,7 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     int failures = 0;
     BareWindowFigures bare;
     for (int attempt = 0; attempt < SpreadRuns; ++attempt) {
-        timeBareWindow(bare, wine, unit, prefix);
+        timeBareWindow(bare, wine, unit, prefix, desktop);
         std::filesystem::remove(log);
         unit.recordTimings(true);
         unit.takeTimings();
@@ -417,8 +423,8 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         pause(500);
         if (runsTheProgram(window)) {
             programMiB.push_back(residentMiB(window));
-            prefixMiB.push_back(sumOverPrefix(prefix, residentMiB));
-            prefixProportionalMiB.push_back(sumOverPrefix(prefix, proportionalMiB));
+            prefixMiB.push_back(sumOverPrefix(prefix, desktop, residentMiB));
+            prefixProportionalMiB.push_back(sumOverPrefix(prefix, desktop, proportionalMiB));
         } else {
             std::printf("window under Wine: pid %d does not run zentrova.exe\n", int(window));
         }
@@ -441,10 +447,16 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         const std::optional<double> readTook = eepromReadMs(entries, frames);
         const std::optional<double> worstTick = worstPeriodErrorMs(entries, frames);
         if (!read || !played || !readTook || !worstTick) {
+            // Its exchanges stay, for whoever looks into it.
+            const std::string kept =
+                (folder / ("failed-run-" + std::to_string(attempt + 1) + ".log")).string();
+            std::error_code ignored;
+            std::filesystem::rename(log, kept, ignored);
             std::printf(
                 "window under Wine: run %d failed (driven: read %d, playback %d; logged: "
-                "read %d, ticks %d)\n",
-                attempt + 1, read, played, readTook.has_value(), worstTick.has_value());
+                "read %d, ticks %d): %s\n",
+                attempt + 1, read, played, readTook.has_value(), worstTick.has_value(),
+                kept.c_str());
             ++failures;
         }
         if (readTook) {
@@ -466,8 +478,15 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
 
     unit.stop();
     serving.join();
+    kill(desktop, SIGKILL);
+    waitpid(desktop, nullptr, 0);
     runToEnd({ZENTROVA_WINESERVER, "-k"}, wine, 30000);
-    std::filesystem::remove_all(folder);
+    if (failures == 0) {
+        std::filesystem::remove_all(folder);
+    } else {
+        std::filesystem::remove(shipped);
+        std::filesystem::remove(log);
+    }
     return failures;
 }
 

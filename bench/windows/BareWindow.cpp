@@ -1,7 +1,7 @@
 // What any window costs under Wine, for the bench to set beside zentrova.exe: the same kind of
 // top-level window with one common control, the same manifest and icon, which on its first
 // activation sends the unit its probe on COM2 as zentrova.exe does, waits for the answer and ends a
-// second and a half later.
+// second and a half later. With --desktop it keeps Wine's desktop up for the bench's runs.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -65,7 +65,14 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int show) {
+    // With --desktop it only holds on to the desktop, until it is killed: on Windows the desktop
+    // is there before any program starts, and Wine would otherwise start its desktop process for
+    // a run, or not, depending on whether the last run's is still closing.
+    if (::lstrcmpA(arguments, "--desktop") == 0) {
+        ::GetDesktopWindow();
+        ::Sleep(INFINITE);
+    }
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&classes);
     WNDCLASSW type{};

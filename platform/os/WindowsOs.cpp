@@ -1,8 +1,6 @@
 #include "platform/os/WindowsOs.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <mmsystem.h>
 
 #include <algorithm>
 #include <cctype>
@@ -76,7 +74,7 @@ WindowsOs::WindowsOs(ComDeviceAssignment devices, CommApi* comm, SerialPortMapOp
     timer_ = CreateWaitableTimerExW(nullptr, nullptr, HighResolutionTimer, TIMER_ALL_ACCESS);
     if (timer_ == nullptr) {
         // The default 15.6 ms tick would stretch every 5 ms pause to the next tick.
-        coarseTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        period_ = std::make_unique<OneMillisecondTimerPeriod>();
         timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
     }
 }
@@ -87,9 +85,6 @@ WindowsOs::~WindowsOs() {
     }
     if (timer_ != nullptr) {
         CloseHandle(timer_);
-    }
-    if (coarseTimer_) {
-        timeEndPeriod(1);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/os/ComDeviceAssignment.h"
 #include "platform/os/Os.h"
+#include "platform/os/TimerPeriod.h"
 
 namespace platform {
 
@@ -81,7 +82,7 @@ private:
     std::uint64_t claims_ = 0;
     std::int64_t ticksPerSecond_ = 0;
     void* timer_ = nullptr;
-    bool coarseTimer_ = false;  // timeBeginPeriod(1) is held instead of a high-resolution timer
+    std::unique_ptr<OneMillisecondTimerPeriod> period_;  // instead of a high-resolution timer
     bool inRealtime_ = false;
     int savedPriority_ = 0;
 };

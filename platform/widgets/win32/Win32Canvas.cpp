@@ -31,8 +31,9 @@ void blend(HDC dc, const RECT& to, int width, int height, const std::uint32_t* p
     const HDC source = ::CreateCompatibleDC(dc);
     const HGDIOBJ old = ::SelectObject(source, section);
     const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source, 0, 0, width,
-                 height, over);
+    // gdi32's own, which msimg32 only forwards to: one library fewer to load at start.
+    ::GdiAlphaBlend(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source, 0, 0,
+                    width, height, over);
     ::SelectObject(source, old);
     ::DeleteDC(source);
     ::DeleteObject(section);

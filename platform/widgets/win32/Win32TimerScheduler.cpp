@@ -1,9 +1,10 @@
 #include "platform/widgets/win32/Win32TimerScheduler.h"
 
-#include <mmsystem.h>
-
 #include <algorithm>
 #include <limits>
+#include <memory>
+
+#include "platform/os/TimerPeriod.h"
 
 namespace platform::win32 {
 
@@ -38,7 +39,8 @@ bool registerWindowClass() {
 }  // namespace
 
 struct Win32TimerScheduler::Timer {
-    Timer(HANDLE waitable, bool coarse) : waitable(waitable), coarse(coarse) {}
+    Timer(HANDLE waitable, std::unique_ptr<OneMillisecondTimerPeriod> period)
+        : waitable(waitable), period(std::move(period)) {}
     ~Timer() {
         if (waiter.joinable()) {
             ending.store(true);
@@ -49,9 +51,6 @@ struct Win32TimerScheduler::Timer {
             CloseHandle(wake);
         }
         CloseHandle(waitable);
-        if (coarse) {
-            timeEndPeriod(1);
-        }
     }
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -107,7 +106,7 @@ struct Win32TimerScheduler::Timer {
     std::function<void()> tick;
     HANDLE waitable;
     HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    bool coarse;
+    const std::unique_ptr<OneMillisecondTimerPeriod> period;
     std::atomic<long long> wakeAtNs{0};
     std::atomic<bool> ending{false};
     std::thread waiter;
@@ -138,7 +137,7 @@ int Win32TimerScheduler::start(int intervalMs, std::function<void()> tick) {
     }
     HANDLE waitable = CreateWaitableTimerExW(
         nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    bool coarse = false;
+    std::unique_ptr<OneMillisecondTimerPeriod> period;
     if (waitable == nullptr) {
         // A plain waitable timer keeps to the system's timer period: ask for 1 ms.
         waitable = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
@@ -146,9 +145,9 @@ int Win32TimerScheduler::start(int intervalMs, std::function<void()> tick) {
             return 0;
         }
         highResolution_ = false;
-        coarse = timeBeginPeriod(1) == TIMERR_NOERROR;
+        period = std::make_unique<OneMillisecondTimerPeriod>();
     }
-    auto timer = std::make_unique<Timer>(waitable, coarse);
+    auto timer = std::make_unique<Timer>(waitable, std::move(period));
     if (timer->wake == nullptr) {
         return 0;
     }
