@@ -373,10 +373,6 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     }
     // Wine's first start in the prefix, with its services and the desktop, is not the program's.
     runToEnd({ZENTROVA_WINE, driver, "gone"}, wine, 60000);
-    // Nor is the desktop's start: without a holder it closes a second after each run, and whether
-    // the next run finds it, or waits a quarter of a second for a new one, is a race.
-    const pid_t desktop = spawn({ZENTROVA_WINE, ZENTROVA_BARE_WINDOW_EXE, "--desktop"}, wine);
-    pause(2000);
 
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("zentrova-wine-window-" + std::to_string(getpid()));
@@ -387,8 +383,14 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
     if (!runToEnd({ZENTROVA_MINGW_STRIP, "-o", shipped, exe}, {}, 60000)) {
         std::printf("window under Wine: %s could not be stripped\n", exe.c_str());
         std::filesystem::remove_all(folder);
+        runToEnd({ZENTROVA_WINESERVER, "-k"}, wine, 30000);
         return 1;
     }
+
+    // Nor is the desktop's: without a holder Wine closes it a second after each run, and whether
+    // the next run finds it, or waits a quarter of a second for a new one, is a race.
+    const pid_t desktop = spawn({ZENTROVA_WINE, ZENTROVA_BARE_WINDOW_EXE, "--desktop"}, wine);
+    pause(2000);
 
     sim::PtyUnit unit({}, ZENTROVA_WINDOW_BENCH_COM2);
     std::thread serving([&] { unit.run(); });
