@@ -387,8 +387,8 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         return 1;
     }
 
-    // Nor is the desktop's: without a holder Wine closes it a second after each run, and whether
-    // the next run finds it, or waits a quarter of a second for a new one, is a race.
+    // The desktop's start is not the program's either: without a holder Wine closes it a second
+    // after each run, and whether the next run finds it or waits for a new one is a race.
     const pid_t desktop = spawn({ZENTROVA_WINE, ZENTROVA_BARE_WINDOW_EXE, "--desktop"}, wine);
     pause(2000);
 

@@ -13,11 +13,10 @@ public:
     OneMillisecondTimerPeriod(const OneMillisecondTimerPeriod&) = delete;
     OneMillisecondTimerPeriod& operator=(const OneMillisecondTimerPeriod&) = delete;
 
-    bool held() const { return end_ != nullptr; }
+    bool held() const { return library_ != nullptr; }
 
 private:
-    void* library_ = nullptr;
-    void* end_ = nullptr;  // timeEndPeriod
+    void* library_ = nullptr;  // winmm, while the period is held
 };
 
 }  // namespace platform
