@@ -14,7 +14,6 @@
 #include "platform/widgets/win32/ApplicationWindow.h"
 #include "platform/widgets/win32/MessageLoop.h"
 #include "platform/widgets/win32/ResponsiveOs.h"
-#include "platform/widgets/win32/SessionEndWatch.h"
 #include "platform/widgets/win32/Win32Dialogs.h"
 #include "platform/widgets/win32/Win32TimerScheduler.h"
 #include "platform/widgets/win32/Win32Toolkit.h"
@@ -67,8 +66,7 @@ int RunWindowsWindow(platform::WindowsOs& system, platform::Os& os,
         {responsiveOs, std::move(backend), dialogs, timers, toolkit, LoadResourcePictures(scale)});
 
     // Nobody is there to answer the save question; the unit gets its keypad back.
-    const platform::win32::SessionEndWatch sessionEnd(
-        [&Form1] { Form1.CloseWithoutSaveQuestion(); });
+    application.onSessionEnd([&Form1] { Form1.CloseWithoutSaveQuestion(); });
 
     application.show();
     Form1.show();

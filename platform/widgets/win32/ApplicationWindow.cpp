@@ -76,6 +76,10 @@ void ApplicationWindow::showForm(HWND form) {
     }
 }
 
+void ApplicationWindow::onSessionEnd(std::function<void()> ending) {
+    sessionEnd_ = std::move(ending);
+}
+
 LRESULT CALLBACK ApplicationWindow::procedure(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -128,6 +132,14 @@ LRESULT ApplicationWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                         break;
                     }
                 }
+            }
+            return 0;
+        case WM_ENDSESSION:
+            // A log-off that another program vetoed ends nothing.
+            if (wParam != FALSE && sessionEnd_) {
+                const std::function<void()> ending = std::move(sessionEnd_);
+                sessionEnd_ = nullptr;
+                ending();
             }
             return 0;
         default:

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace platform::win32 {
 // The window behind the taskbar button, titled with the application title: it has no size, so
 // it is never seen itself, and it owns the forms, which therefore have no buttons of their own.
 // Minimising a form minimises it and hides the forms; restoring it from the taskbar shows them
-// again, and closing it from there closes the first form.
+// again, and closing it from there closes the first form. Windows ends the process as soon as
+// the session's end has been announced to its windows, so `onSessionEnd` runs then, once.
 class ApplicationWindow {
 public:
     explicit ApplicationWindow(const std::string& title);
@@ -29,6 +31,7 @@ public:
     void forget(HWND form);
     // Shows a form now, or when the window is restored if it is minimised.
     void showForm(HWND form);
+    void onSessionEnd(std::function<void()> ending);
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,6 +42,7 @@ private:
     std::vector<HWND> forms_;
     // The forms that the minimise hid, or that were shown while it lasted.
     std::vector<HWND> hidden_;
+    std::function<void()> sessionEnd_;
 };
 
 }  // namespace platform::win32

@@ -126,4 +126,15 @@ TEST_F(ApplicationWindowTest, TheButtonsCloseIsTheForms) {
     ::EnableWindow(window(), TRUE);
 }
 
+TEST_F(ApplicationWindowTest, TheSessionsEndRunsOnceWhenTheSessionReallyEnds) {
+    int ended = 0;
+    application.onSessionEnd([&] { ++ended; });
+    // A log-off that another program vetoed ends nothing.
+    ::SendMessageW(button(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_EQ(ended, 0);
+    ::SendMessageW(button(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    ::SendMessageW(button(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(ended, 1);
+}
+
 }  // namespace
