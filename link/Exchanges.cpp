@@ -28,6 +28,14 @@ void pause(const Wire& wire, unsigned ms) {
     wire.os.Sleep(ms);
 }
 
+void closingPause(const Wire& wire, unsigned ms, const BetweenExchanges& next) {
+    if (next) {
+        wire.os.SleepRunning(ms, next);
+    } else {
+        pause(wire, ms);
+    }
+}
+
 void sendFrame5(const Wire& wire, int command, int first, int second) {
     send(wire, command);
     pause(wire, 5);
@@ -84,7 +92,8 @@ std::optional<std::uint8_t> awaitFirstByte(const Wire& wire) {
 // the unit cannot answer before that byte has crossed the line (2.08 ms), so whatever is there
 // by then is a late byte of an earlier exchange, an echo or noise. A byte behind the reply
 // before the exchange ends makes the reply doubtful: which of the two is the unit's is unknown.
-Reply replyExchange(const Wire& wire, int command, int first, int second) {
+Reply replyExchange(const Wire& wire, int command, int first, int second,
+                    const BetweenExchanges& next) {
     FlushReceiveFifo(wire.smallPort, wire.base);
     send(wire, command);
     pause(wire, 5);
@@ -94,7 +103,7 @@ Reply replyExchange(const Wire& wire, int command, int first, int second) {
     FlushReceiveFifo(wire.smallPort, wire.base);
     pause(wire, 5);
     const std::optional<std::uint8_t> byte = awaitFirstByte(wire);
-    pause(wire, 5);
+    closingPause(wire, 5, next);
     if (!byte) {
         return {};
     }
@@ -122,7 +131,7 @@ void sendDirect(const Wire& wire, int command, const std::string& text) {
 
 Reply ProbeExchange(const Wire& wire) {
     const RealtimeExchange realtime(wire.os);
-    return replyExchange(wire, CmdProbe, 0, 0);
+    return replyExchange(wire, CmdProbe, 0, 0, {});
 }
 
 void SendM1Speed(const Wire& wire, int value) {
@@ -164,24 +173,25 @@ void SendKeypadUnlock(const Wire& wire) {
     sendFrame5(wire, CmdUnlock, 0, 0);
 }
 
-Reply ReadEepromByte(const Wire& wire, std::uint8_t address) {
+Reply ReadEepromByte(const Wire& wire, std::uint8_t address, const BetweenExchanges& next) {
     const RealtimeExchange realtime(wire.os);
-    return replyExchange(wire, CmdReadByte, address, address);
+    return replyExchange(wire, CmdReadByte, address, address, next);
 }
 
-Reply VerifyReadEepromByte(const Wire& wire, std::uint8_t address) {
+Reply VerifyReadEepromByte(const Wire& wire, std::uint8_t address, const BetweenExchanges& next) {
     const RealtimeExchange realtime(wire.os);
-    return replyExchange(wire, CmdReadByte, address, 0);
+    return replyExchange(wire, CmdReadByte, address, 0, next);
 }
 
-void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data) {
+void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data,
+                     const BetweenExchanges& next) {
     const RealtimeExchange realtime(wire.os);
     send(wire, CmdWriteByte);
     pause(wire, 10);
     send(wire, address);
     pause(wire, 10);
     send(wire, data);
-    pause(wire, 10);
+    closingPause(wire, 10, next);
 }
 
 }  // namespace devlink

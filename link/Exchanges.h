@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "link/Reply.h"
@@ -36,9 +37,15 @@ void SendM1Entry(const Wire& wire, const std::string& text);
 void SendKeypadLock(const Wire& wire);
 void SendKeypadUnlock(const Wire& wire);
 
+// What the caller does before the next exchange, run within the pause that ends this one: it
+// then costs the line no time.
+using BetweenExchanges = std::function<void()>;
+
 // The byte at `address` is the reply's answer, when it came clean.
-Reply ReadEepromByte(const Wire& wire, std::uint8_t address);
-Reply VerifyReadEepromByte(const Wire& wire, std::uint8_t address);
-void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data);
+Reply ReadEepromByte(const Wire& wire, std::uint8_t address, const BetweenExchanges& next = {});
+Reply VerifyReadEepromByte(const Wire& wire, std::uint8_t address,
+                           const BetweenExchanges& next = {});
+void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data,
+                     const BetweenExchanges& next = {});
 
 }  // namespace devlink

@@ -7,11 +7,31 @@ namespace patterns {
 namespace {
 constexpr unsigned SettleMs = 100;
 
-void report(const TransferProgress& progress, std::size_t address) {
-    if (progress) {
-        progress(static_cast<int>(address));
+// Reports each address once, before it is transferred. The next address's report can run in the
+// pause that ends the one before, where a repaint of the progress costs the transfer no time.
+class Reports {
+public:
+    Reports(const TransferProgress& progress, std::size_t count)
+        : progress_(progress), count_(count) {}
+
+    void before(std::size_t address) {
+        if (progress_ && address == next_) {
+            ++next_;
+            progress_(static_cast<int>(address));
+        }
     }
-}
+    devlink::BetweenExchanges after(std::size_t address) {
+        if (!progress_ || address + 1 >= count_) {
+            return {};
+        }
+        return [this, address] { before(address + 1); };
+    }
+
+private:
+    const TransferProgress& progress_;
+    const std::size_t count_;
+    std::size_t next_ = 0;
+};
 }  // namespace
 
 std::vector<std::size_t> ReadResult::failed() const {
@@ -44,9 +64,13 @@ std::optional<PatternImage> ReadResult::image() const {
 ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress,
                       OnFailure onFailure) {
     ReadResult result;
+    Reports reports(progress, result.replies.size());
     for (std::size_t a = 0; a < result.replies.size(); ++a) {
-        report(progress, a);
-        result.replies[a] = devlink::ReadEepromByte(wire, static_cast<std::uint8_t>(a));
+        reports.before(a);
+        // A read that stops at a failure must not report an address it will not ask.
+        result.replies[a] = devlink::ReadEepromByte(
+            wire, static_cast<std::uint8_t>(a),
+            onFailure == OnFailure::Continue ? reports.after(a) : devlink::BetweenExchanges{});
         if (!result.replies[a].clean() && onFailure == OnFailure::Stop) {
             break;
         }
@@ -57,9 +81,11 @@ ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progres
 WriteResult VerifyEeprom(const devlink::Wire& wire, const PatternImage& image,
                          const TransferProgress& progress) {
     WriteResult result;
+    Reports reports(progress, image.size());
     for (std::size_t a = 0; a < image.size(); ++a) {
-        report(progress, a);
-        result.readBack[a] = devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a));
+        reports.before(a);
+        result.readBack[a] =
+            devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a), reports.after(a));
         // Silence or a doubtful reply is never taken for the byte that was written.
         if (result.readBack[a].answer() != image[a]) {
             result.mismatches.push_back(a);
@@ -70,9 +96,10 @@ WriteResult VerifyEeprom(const devlink::Wire& wire, const PatternImage& image,
 
 WriteResult WriteEeprom(const devlink::Wire& wire, const PatternImage& image,
                         const TransferProgress& progress, const std::function<void()>& verifying) {
+    Reports reports(progress, image.size());
     for (std::size_t a = 0; a < image.size(); ++a) {
-        report(progress, a);
-        devlink::WriteEepromByte(wire, static_cast<std::uint8_t>(a), image[a]);
+        reports.before(a);
+        devlink::WriteEepromByte(wire, static_cast<std::uint8_t>(a), image[a], reports.after(a));
     }
     wire.os.Sleep(SettleMs);
 

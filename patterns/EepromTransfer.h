@@ -12,7 +12,8 @@
 
 namespace patterns {
 
-// Called before each address is transferred.
+// Called before each address is transferred; from the second address on, within the pause that
+// ends the address before, unless a read stops at its first failure.
 using TransferProgress = std::function<void(int address)>;
 
 // What each address answered.

@@ -27,6 +27,9 @@ public:
         os_.onClaimLost(std::move(lost));
     }
     void Sleep(unsigned ms) override { os_.Sleep(ms); }
+    void SleepRunning(unsigned ms, const std::function<void()>& work) override {
+        os_.SleepRunning(ms, work);
+    }
     std::int64_t monotonicNs() override { return os_.monotonicNs(); }
     bool enterRealtime() override { return os_.enterRealtime(); }
     void leaveRealtime() override { os_.leaveRealtime(); }

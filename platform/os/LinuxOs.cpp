@@ -170,9 +170,16 @@ void LinuxOs::claimVanished(const std::string& comName, std::uint64_t claim, int
 }
 
 void LinuxOs::Sleep(unsigned ms) {
+    SleepRunning(ms, {});
+}
+
+void LinuxOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     addNs(deadline, static_cast<long long>(ms) * 1'000'000);
+    if (work) {
+        work();
+    }
     // The kernel wakes a sleeper tens of microseconds late, which adds up over the 640 pauses
     // of an EEPROM write: sleep to just short of the deadline and watch the clock for the rest.
     timespec wake = deadline;

@@ -45,6 +45,9 @@ public:
 
     // Suspends the thread for at least `ms` milliseconds.
     virtual void Sleep(unsigned ms) = 0;
+    // Suspends the thread until `ms` milliseconds after the call, and runs `work` first, within
+    // that time: the pause is longer only when `work` takes longer.
+    virtual void SleepRunning(unsigned ms, const std::function<void()>& work) = 0;
     // A monotonic time in nanoseconds from an arbitrary origin; Sleep advances it.
     virtual std::int64_t monotonicNs() = 0;
     // Lets the calling thread's pauses run at real-time priority where the system permits it,

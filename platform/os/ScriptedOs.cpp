@@ -1,5 +1,6 @@
 #include "platform/os/ScriptedOs.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -121,8 +122,16 @@ bool ScriptedOs::releaseComDevice(Handle handle) {
 }
 
 void ScriptedOs::Sleep(unsigned ms) {
+    SleepRunning(ms, {});
+}
+
+void ScriptedOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     sleeps.push_back(ms);
-    clock.advanceMs(ms);
+    const std::int64_t deadline = clock.nowNs() + std::int64_t{ms} * 1'000'000;
+    if (work) {
+        work();
+    }
+    clock.advanceNs(std::max<std::int64_t>(deadline - clock.nowNs(), 0));
     if (onSleep) {
         onSleep(ms);
     }

@@ -67,6 +67,8 @@ public:
         lost_ = std::move(lost);
     }
     void Sleep(unsigned ms) override;
+    // `work` may advance the clock itself; the pause then takes only what is left of `ms`.
+    void SleepRunning(unsigned ms, const std::function<void()>& work) override;
     std::int64_t monotonicNs() override { return clock.nowNs(); }
     bool enterRealtime() override { return false; }
     void leaveRealtime() override {}

@@ -224,8 +224,15 @@ void WindowsOs::claimVanished(const std::string& comName, std::uint64_t claim,
 }
 
 void WindowsOs::Sleep(unsigned ms) {
+    SleepRunning(ms, {});
+}
+
+void WindowsOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     const std::int64_t deadline = monotonicNs() + std::int64_t{ms} * 1'000'000;
-    const std::int64_t wait = std::int64_t{ms} * 1'000'000 - WakeUpLeadNs;
+    if (work) {
+        work();
+    }
+    const std::int64_t wait = deadline - monotonicNs() - WakeUpLeadNs;
     if (wait > 0) {
         LARGE_INTEGER due{};
         due.QuadPart = -(wait / 100);  // relative, in 100 ns

@@ -155,4 +155,62 @@ TEST(EepromTransfer, SilenceNeverVerifiesNotEvenAZeroTable) {
     EXPECT_EQ(slice(bench.trace, lastVerify, unansweredVerify), readTrace(0x7F, 0, std::nullopt));
 }
 
+// A repaint of the progress takes real time; reported inside the pause that ends the address
+// before, it lengthens neither the transfer nor any pause on the line.
+TEST(EepromTransfer, ProgressRunsInsideTheClosingPauseOfTheAddressBefore) {
+    constexpr std::int64_t RepaintNs = 300'000;
+    struct Run {
+        std::int64_t elapsedNs;
+        std::string trace;
+        std::vector<int> reported;
+    };
+    const auto transfer = [](bool slowProgress, bool write) {
+        OpenWire bench;
+        bench.initUart();
+        Run run;
+        const patterns::TransferProgress progress = [&](int a) {
+            run.reported.push_back(a);
+            bench.os.clock.advanceNs(RepaintNs);
+        };
+        const std::int64_t start = bench.os.clock.nowNs();
+        if (write) {
+            patterns::WriteEeprom(bench.wire, flipping(0x55), slowProgress ? progress : nullptr,
+                                  nullptr);
+        } else {
+            patterns::ReadEeprom(bench.wire, slowProgress ? progress : nullptr);
+        }
+        run.elapsedNs = bench.os.clock.nowNs() - start;
+        run.trace = slice(bench.trace, 0, bench.trace.events().size());
+        return run;
+    };
+    for (const bool write : {false, true}) {
+        const Run quick = transfer(false, write);
+        const Run slow = transfer(true, write);
+        EXPECT_EQ(slow.trace, quick.trace) << "write " << write;
+        // Only each phase's first report comes before any pause.
+        const int phases = write ? 2 : 1;
+        EXPECT_EQ(slow.elapsedNs, quick.elapsedNs + phases * RepaintNs) << "write " << write;
+        std::vector<int> expected = {};
+        for (int phase = 0; phase < phases; ++phase) {
+            for (int a = 0; a < 128; ++a) {
+                expected.push_back(a);
+            }
+        }
+        EXPECT_EQ(slow.reported, expected) << "write " << write;
+    }
+}
+
+TEST(EepromTransfer, AReadThatStopsAtAFailureReportsOnlyTheAddressesItAsks) {
+    OpenWire bench;
+    bench.initUart();
+    quietAfter(bench, 49);
+    std::vector<int> progress;
+    const auto result = patterns::ReadEeprom(
+        bench.wire, [&](int a) { progress.push_back(a); }, patterns::OnFailure::Stop);
+    EXPECT_EQ(result.failed(), range(49, 128));
+    EXPECT_EQ(bench.unit.frames.size(), 50u);
+    ASSERT_EQ(progress.size(), 50u);
+    EXPECT_EQ(progress.back(), 49);
+}
+
 }  // namespace

@@ -16,10 +16,13 @@ public:
     using ForwardingOs::ForwardingOs;
 
     void Sleep(unsigned ms) override;
+    void SleepRunning(unsigned ms, const std::function<void()>& work) override;
     // How often the pauses look at the queue at most.
     static constexpr std::int64_t LookIntervalNs = 100'000'000;
 
 private:
+    void lookNowAndThen();
+
     std::int64_t lastLookNs_ = 0;
     bool looked_ = false;
 };

@@ -37,6 +37,12 @@ public:
     VirtualPausesOs(platform::WindowsOs& os, core::VirtualClock& clock)
         : ForwardingOs(os), clock_(clock) {}
     void Sleep(unsigned ms) override { clock_.advanceMs(ms); }
+    void SleepRunning(unsigned ms, const std::function<void()>& work) override {
+        if (work) {
+            work();
+        }
+        clock_.advanceMs(ms);
+    }
     std::int64_t monotonicNs() override { return clock_.nowNs(); }
 
 private:
