@@ -28,14 +28,6 @@ void pause(const Wire& wire, unsigned ms) {
     wire.os.Sleep(ms);
 }
 
-void closingPause(const Wire& wire, unsigned ms, const BetweenExchanges& next) {
-    if (next) {
-        wire.os.SleepRunning(ms, next);
-    } else {
-        pause(wire, ms);
-    }
-}
-
 void sendFrame5(const Wire& wire, int command, int first, int second) {
     send(wire, command);
     pause(wire, 5);
@@ -103,7 +95,7 @@ Reply replyExchange(const Wire& wire, int command, int first, int second,
     FlushReceiveFifo(wire.smallPort, wire.base);
     pause(wire, 5);
     const std::optional<std::uint8_t> byte = awaitFirstByte(wire);
-    closingPause(wire, 5, next);
+    wire.os.SleepRunning(5, next);
     if (!byte) {
         return {};
     }
@@ -191,7 +183,7 @@ void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data,
     send(wire, address);
     pause(wire, 10);
     send(wire, data);
-    closingPause(wire, 10, next);
+    wire.os.SleepRunning(10, next);
 }
 
 }  // namespace devlink

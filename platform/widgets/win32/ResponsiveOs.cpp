@@ -5,16 +5,11 @@
 namespace platform::win32 {
 
 void ResponsiveOs::Sleep(unsigned ms) {
-    forwarded().Sleep(ms);
-    lookNowAndThen();
+    SleepRunning(ms, {});
 }
 
 void ResponsiveOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     forwarded().SleepRunning(ms, work);
-    lookNowAndThen();
-}
-
-void ResponsiveOs::lookNowAndThen() {
     const std::int64_t now = forwarded().monotonicNs();
     if (looked_ && now - lastLookNs_ < LookIntervalNs) {
         return;

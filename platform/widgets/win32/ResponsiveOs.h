@@ -21,8 +21,6 @@ public:
     static constexpr std::int64_t LookIntervalNs = 100'000'000;
 
 private:
-    void lookNowAndThen();
-
     std::int64_t lastLookNs_ = 0;
     bool looked_ = false;
 };
