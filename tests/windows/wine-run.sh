@@ -40,7 +40,14 @@ if [ ${#on_display[@]} -eq 0 ]; then
     wine "$@" | tr -d '\r'
     exit "${PIPESTATUS[0]}"
 fi
-# On an X server of its own, Wine's lingering processes end before it does.
+# On an X server of its own, Wine's lingering processes end before it does. A server that is up
+# already is another run's, or a persistent one that a killed run left behind, which never ends:
+# only a server that this run starts is waited for.
+own_server=yes
+if ! timeout 0.2 wineserver -w; then
+    own_server=no
+fi
 # shellcheck disable=SC2016
-"${on_display[@]}" bash -o pipefail -c 'wine "$@" | tr -d "\r"; status=$?; wineserver -w; exit $status' \
+OWN_SERVER=$own_server "${on_display[@]}" bash -o pipefail -c \
+    'wine "$@" | tr -d "\r"; status=$?; [ "$OWN_SERVER" = no ] || wineserver -w; exit $status' \
     wine-run "$@"
