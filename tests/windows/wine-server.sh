@@ -11,6 +11,10 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 
 case $action in
 start)
+    # A server that is up in this prefix is one that a killed run left behind: it would never end,
+    # and the wait below would hang.
+    wineserver -k 2>/dev/null
+    wineserver -w
     # Makes the prefix first, as the tests' own runs would. Nothing that Wine leaves running may
     # hold this script's output, or CTest would wait for it.
     log=$(mktemp)

@@ -9,6 +9,13 @@ file=${2:?usage: xvfb.sh start|stop FILE}
 case $action in
 start)
     mkdir -p "$(dirname "$file")"
+    # A display that a killed run left behind is stopped, unless its pid went to another program.
+    if [ -s "$file" ]; then
+        read -r _ old <"$file"
+        if [ "$(cat "/proc/$old/comm" 2>/dev/null)" = Xvfb ]; then
+            kill "$old" 2>/dev/null || true
+        fi
+    fi
     rm -f "$file" "$file.number"
     # Xvfb picks a free display and writes its number once it takes connections.
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file.number" \
