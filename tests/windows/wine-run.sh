@@ -38,7 +38,15 @@ fi
 
 if [ ${#on_display[@]} -eq 0 ]; then
     wine "$@" | tr -d '\r'
-    exit "${PIPESTATUS[0]}"
+    status=${PIPESTATUS[0]}
+    if [ "$status" -ne 0 ]; then
+        # A program that Wine never ran, or that lost its server, may fail without a word of its
+        # own: its status and the server's state are what is left to tell it from a failed test.
+        server=gone
+        timeout 0.2 wineserver -w || server=up
+        echo "wine-run.sh: $1 ended with status $status; the prefix's Wine server is $server" >&2
+    fi
+    exit "$status"
 fi
 # On an X server of its own, Wine's lingering processes end before it does. A server that is up
 # already is another run's, or a persistent one that a killed run left behind, which never ends:
