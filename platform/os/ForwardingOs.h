@@ -26,7 +26,6 @@ public:
     void onClaimLost(std::function<void(const std::string& name)> lost) override {
         os_.onClaimLost(std::move(lost));
     }
-    void Sleep(unsigned ms) override { os_.Sleep(ms); }
     void SleepRunning(unsigned ms, const std::function<void()>& work) override {
         os_.SleepRunning(ms, work);
     }

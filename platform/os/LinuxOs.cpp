@@ -169,10 +169,6 @@ void LinuxOs::claimVanished(const std::string& comName, std::uint64_t claim, int
     }
 }
 
-void LinuxOs::Sleep(unsigned ms) {
-    SleepRunning(ms, {});
-}
-
 void LinuxOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);

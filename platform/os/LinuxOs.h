@@ -33,7 +33,6 @@ public:
     std::string describeClaim(const std::string& name) override;
     void assignComDevice(const std::string& name, const std::string& portName) override;
     void onClaimLost(std::function<void(const std::string& name)> lost) override;
-    void Sleep(unsigned ms) override;
     void SleepRunning(unsigned ms, const std::function<void()>& work) override;
     // Called after each Sleep, for the exchange log.
     std::function<void(unsigned ms)> onSleep;

@@ -44,7 +44,7 @@ public:
     virtual void onClaimLost(std::function<void(const std::string& name)> lost) = 0;
 
     // Suspends the thread for at least `ms` milliseconds.
-    virtual void Sleep(unsigned ms) = 0;
+    void Sleep(unsigned ms) { SleepRunning(ms, {}); }
     // Suspends the thread until `ms` milliseconds after the call, and runs `work` first, within
     // that time: the pause is longer only when `work` takes longer.
     virtual void SleepRunning(unsigned ms, const std::function<void()>& work) = 0;

@@ -121,10 +121,6 @@ bool ScriptedOs::releaseComDevice(Handle handle) {
     return held_.erase(handle) == 1;
 }
 
-void ScriptedOs::Sleep(unsigned ms) {
-    SleepRunning(ms, {});
-}
-
 void ScriptedOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     sleeps.push_back(ms);
     const std::int64_t deadline = clock.nowNs() + std::int64_t{ms} * 1'000'000;

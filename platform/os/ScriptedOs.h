@@ -66,7 +66,6 @@ public:
     void onClaimLost(std::function<void(const std::string& name)> lost) override {
         lost_ = std::move(lost);
     }
-    void Sleep(unsigned ms) override;
     // `work` may advance the clock itself; the pause then takes only what is left of `ms`.
     void SleepRunning(unsigned ms, const std::function<void()>& work) override;
     std::int64_t monotonicNs() override { return clock.nowNs(); }

@@ -223,10 +223,6 @@ void WindowsOs::claimVanished(const std::string& comName, std::uint64_t claim,
     }
 }
 
-void WindowsOs::Sleep(unsigned ms) {
-    SleepRunning(ms, {});
-}
-
 void WindowsOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     const std::int64_t deadline = monotonicNs() + std::int64_t{ms} * 1'000'000;
     if (work) {

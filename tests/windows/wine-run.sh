@@ -36,6 +36,11 @@ if [ ! -f "$prefix/.zentrova-ready" ]; then
     fi
 fi
 
+# Whether the prefix's Wine server runs: waiting for its end takes no time when there is none.
+server_up() {
+    ! timeout 0.2 wineserver -w
+}
+
 if [ ${#on_display[@]} -eq 0 ]; then
     wine "$@" | tr -d '\r'
     status=${PIPESTATUS[0]}
@@ -43,7 +48,9 @@ if [ ${#on_display[@]} -eq 0 ]; then
         # A program that Wine never ran, or that lost its server, may fail without a word of its
         # own: its status and the server's state are what is left to tell it from a failed test.
         server=gone
-        timeout 0.2 wineserver -w || server=up
+        if server_up; then
+            server=up
+        fi
         echo "wine-run.sh: $1 ended with status $status; the prefix's Wine server is $server" >&2
     fi
     exit "$status"
@@ -52,7 +59,7 @@ fi
 # already is another run's, or a persistent one that a killed run left behind, which never ends:
 # only a server that this run starts is waited for.
 own_server=yes
-if ! timeout 0.2 wineserver -w; then
+if server_up; then
     own_server=no
 fi
 # shellcheck disable=SC2016

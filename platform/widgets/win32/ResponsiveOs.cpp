@@ -4,10 +4,6 @@
 
 namespace platform::win32 {
 
-void ResponsiveOs::Sleep(unsigned ms) {
-    SleepRunning(ms, {});
-}
-
 void ResponsiveOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
     forwarded().SleepRunning(ms, work);
     const std::int64_t now = forwarded().monotonicNs();

@@ -15,7 +15,6 @@ class ResponsiveOs final : public ForwardingOs {
 public:
     using ForwardingOs::ForwardingOs;
 
-    void Sleep(unsigned ms) override;
     void SleepRunning(unsigned ms, const std::function<void()>& work) override;
     // How often the pauses look at the queue at most.
     static constexpr std::int64_t LookIntervalNs = 100'000'000;

@@ -36,7 +36,6 @@ class VirtualPausesOs final : public platform::ForwardingOs {
 public:
     VirtualPausesOs(platform::WindowsOs& os, core::VirtualClock& clock)
         : ForwardingOs(os), clock_(clock) {}
-    void Sleep(unsigned ms) override { clock_.advanceMs(ms); }
     void SleepRunning(unsigned ms, const std::function<void()>& work) override {
         if (work) {
             work();
