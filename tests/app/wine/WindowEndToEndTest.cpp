@@ -10,6 +10,7 @@
 
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/PatternTables.h"
+#include "tests/support/MachineStalls.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -121,7 +122,7 @@ protected:
         window_ = -1;
     }
 
-    std::string unitLog() { return dir_.file("unit.log"); }
+    std::string unitLog() { return dir_.file("unit" + std::to_string(attempt_) + ".log"); }
 
     void TearDown() override {
         if (window_ > 0) {
@@ -135,30 +136,63 @@ protected:
     std::unique_ptr<UnitProcess> unit_;
     pid_t window_ = -1;
     int drives_ = 0;
+    int attempt_ = 0;
 };
 
 class WindowWithAnsweringUnit : public WindowUnderWine,
                                 public ::testing::WithParamInterface<std::vector<std::string>> {};
 
+// A reply may come 50 ms late; a stop of a CPU of 10 ms and more, beside a reply on its way, may
+// already cost it.
+constexpr std::int64_t StallThatCostsAReplyNs = 10'000'000;
+
 TEST_P(WindowWithAnsweringUnit, ProbesReadsSavesAndUnlocksTheKeypadLast) {
-    start(GetParam());
-    // The ports that Wine's registry maps, as the prefix's devices give them.
-    EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Green, "lists:COM1|COM2",
-                     "click:" + ReadEeprom, "answer:Confirm,6"}),
-              "");
-    EXPECT_TRUE(waitForFrames(unitLog(), "52", 128)) << "the EEPROM read did not end";
+    // One window and unit from start to close: what it found wrong, else nothing.
+    const auto attempt = [&]() -> std::string {
+        start(GetParam());
+        if (HasFatalFailure()) {
+            return "not started";
+        }
+        std::string found;
+        const auto expect = [&](bool holds, const std::string& what) {
+            if (!holds) {
+                found += what + "; ";
+            }
+        };
+        // The ports that Wine's registry maps, as the prefix's devices give them.
+        found += drive({"wait", "until:" + Indicator + "," + Green, "lists:COM1|COM2",
+                        "click:" + ReadEeprom, "answer:Confirm,6"});
+        expect(waitForFrames(unitLog(), "52", 128), "the EEPROM read did not end");
 
-    // Clicks made during the read wait for its end, so Save bin may be clicked at once.
-    const std::string saved = dir_.file("eeprom.bin");
-    EXPECT_EQ(drive({"click:" + SaveBin, "save:" + windowsPath(saved)}), "");
-    closeWindow();
+        // Clicks made during the read wait for its end, so Save bin may be clicked at once.
+        const std::string saved = dir_.file("eeprom" + std::to_string(attempt_) + ".bin");
+        found += drive({"click:" + SaveBin, "save:" + windowsPath(saved)});
+        closeWindow();
 
-    EXPECT_EQ(TempDir::read(saved), demoTable());
-    const std::vector<std::string> sent = frames(unitLog());
-    EXPECT_GE(countOf(sent, "45"), 1) << "the start-up probe";
-    EXPECT_EQ(countOf(sent, "52"), 128) << "the EEPROM read";
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back(), "61 00 00") << "the keypad unlock, last";
+        // A read that missed a reply shows its error and leaves the table as it was.
+        expect(TempDir::read(saved) == demoTable(), "saved another table than the unit's");
+        const std::vector<std::string> sent = frames(unitLog());
+        expect(countOf(sent, "45") >= 1, "no start-up probe");
+        expect(countOf(sent, "52") == 128, "not 128 EEPROM reads");
+        expect(!sent.empty() && sent.back() == "61 00 00", "the keypad unlock not last");
+        return found;
+    };
+    // A stop of the machine's CPUs holds the terminal's bytes past any bound of the program: such
+    // a failed attempt is taken again, three times at most. On a machine that ran steadily a
+    // failure stands.
+    MachineStalls stalls;
+    std::string found;
+    for (attempt_ = 1; attempt_ <= 3; ++attempt_) {
+        stalls.take(0);
+        found = attempt();
+        const std::vector<MachineStalls::Stall> seen = stalls.take(StallThatCostsAReplyNs);
+        if (found.empty() || seen.empty()) {
+            break;
+        }
+        std::fprintf(stderr, "attempt %d of 3 found \"%s\" while %s\n", attempt_, found.c_str(),
+                     MachineStalls::describe(seen).c_str());
+    }
+    EXPECT_EQ(found, "");
 }
 
 // On time, and late by most of the reply's bound.
