@@ -9,10 +9,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -138,4 +143,56 @@ private:
     pid_t pid_ = -1;
     std::string link_;
     std::string logPath_;
+};
+
+// A program on its own, its stdout and stderr in files of `dir`, for a test to signal while it
+// runs or to run beside others.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                   const TempDir& dir)
+        : dir_(dir) {
+        const int out = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_ = Spawn(program, args, {}, out, err);
+        ::close(out);
+        ::close(err);
+    }
+    ~RunningProgram() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Its wait status once it has ended; nullopt while it still runs after a generous bound.
+    std::optional<int> awaitEnd() {
+        using namespace std::chrono_literals;
+        for (int i = 0; i < 3000 && pid_ > 0 && !status_; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+            } else {
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+        return status_;
+    }
+    std::string out() const { return text("out"); }
+    std::string err() const { return text("err"); }
+
+private:
+    std::string text(const std::string& name) const {
+        std::ifstream in(dir_.file(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    const TempDir& dir_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
 };

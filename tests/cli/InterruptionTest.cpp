@@ -5,8 +5,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "tests/cli/ChildProcess.h"
@@ -18,69 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// zentrova-cli on its own, its stdout and stderr in files, for a test to signal while it runs.
-class RunningCli {
-public:
-    RunningCli(const std::vector<std::string>& args, const TempDir& dir) : dir_(dir) {
-        const int out = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_ = Spawn(ZENTROVA_CLI, args, {}, out, err);
-        ::close(out);
-        ::close(err);
-    }
-    ~RunningCli() {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    RunningCli(const RunningCli&) = delete;
-    RunningCli& operator=(const RunningCli&) = delete;
-
-    pid_t pid() const { return pid_; }
-    // Its wait status once it has ended; nullopt while it still runs after a generous bound.
-    std::optional<int> awaitEnd() {
-        for (int i = 0; i < 3000 && pid_ > 0 && !status_; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            } else {
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        return status_;
-    }
-    std::string err() const {
-        std::ifstream in(dir_.file("err"));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    const TempDir& dir_;
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
-
-std::size_t framesStartingWith(ServedUnit& unit, std::uint8_t command) {
-    std::size_t count = 0;
-    for (const auto& frame : unit->snapshot().frames) {
-        count += !frame.bytes.empty() && frame.bytes[0] == command ? 1 : 0;
-    }
-    return count;
-}
-
-bool awaitFramesStartingWith(ServedUnit& unit, std::uint8_t command, std::size_t count) {
-    for (int i = 0; i < 1000; ++i) {
-        if (framesStartingWith(unit, command) >= count) {
-            return true;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
 
 // Frames that the unit did not execute as whole frames, as "outcome bytes...".
 std::vector<std::string> unexecuted(ServedUnit& unit) {
@@ -133,8 +68,8 @@ TEST_P(Interruption, FinishesTheFrameSaysWhereItStoppedAndEndsByTheSignal) {
     const std::string lineBefore = unit->lineSettings();
     const std::string file =
         c.command == "read" ? dir.file("backup.bin") : dir.write("patterns.bin", flipping(0x55));
-    RunningCli cli({"--device", link, c.command, file}, dir);
-    ASSERT_TRUE(awaitFramesStartingWith(unit, c.frame, 20)) << cli.err();
+    RunningProgram cli(ZENTROVA_CLI, {"--device", link, c.command, file}, dir);
+    ASSERT_TRUE(unit.awaitFramesStartingWith(c.frame, 20)) << cli.err();
 
     kill(cli.pid(), c.signal);
     const std::optional<int> status = cli.awaitEnd();
@@ -142,7 +77,7 @@ TEST_P(Interruption, FinishesTheFrameSaysWhereItStoppedAndEndsByTheSignal) {
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << *status;
     // Longer than the unit waits before it drops a frame that stopped half-way.
     std::this_thread::sleep_for(150ms);
-    const std::size_t sent = framesStartingWith(unit, c.frame);
+    const std::size_t sent = unit.framesStartingWith(c.frame);
     EXPECT_LT(sent, 128u);
     EXPECT_EQ(unexecuted(unit), std::vector<std::string>{});
     std::string left = c.left;
@@ -174,8 +109,8 @@ TEST(DeviceGone, EndsTheWriteAtOnceWithItsCause) {
     const std::string link = dir.file("ttyLaser");
     ServedUnit unit(link);
     const std::string file = dir.write("patterns.bin", flipping(0xAA));
-    RunningCli cli({"--device", link, "write", file}, dir);
-    ASSERT_TRUE(awaitFramesStartingWith(unit, 0x57, 20)) << cli.err();
+    RunningProgram cli(ZENTROVA_CLI, {"--device", link, "write", file}, dir);
+    ASSERT_TRUE(unit.awaitFramesStartingWith(0x57, 20)) << cli.err();
 
     unit->hangUp();
     const std::optional<int> status = cli.awaitEnd();

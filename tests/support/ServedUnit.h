@@ -63,6 +63,27 @@ public:
         return false;
     }
 
+    std::size_t framesStartingWith(std::uint8_t command) const {
+        std::size_t count = 0;
+        for (const auto& frame : unit_.snapshot().frames) {
+            count += !frame.bytes.empty() && frame.bytes[0] == command ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Waits, boundedly but long enough for a program to start, until the unit has seen `count`
+    // frames that start with `command`.
+    bool awaitFramesStartingWith(std::uint8_t command, std::size_t count) {
+        using namespace std::chrono_literals;
+        for (int i = 0; i < 1000; ++i) {
+            if (framesStartingWith(command) >= count) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
     // The log once it holds `count` lines, or as it is after WaitBound.
     std::vector<std::string> waitForLines(std::size_t count) {
         std::unique_lock lock(mutex_);
