@@ -13,6 +13,7 @@
 #include "bench/BenchTable.h"
 #include "bench/ExchangeBench.h"
 #include "bench/PacingBreakdown.h"
+#include "bench/SeveralUnitsBench.h"
 #include "bench/SplitFrameBench.h"
 #include "bench/WindowBench.h"
 #include "bench/WineBench.h"
@@ -86,6 +87,15 @@ int main(int argc, char** argv) {
         return bench::printPacingBreakdown(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5) == 0 ? 0
                                                                                                 : 1;
     }
+    // --several-units: only four command lines writing four units at once.
+    if (argc > 1 && std::string(argv[1]) == "--several-units") {
+        bench::Table table;
+        const int failures = bench::timeSeveralUnits(table, "pty x4");
+        table.print();
+        std::printf("worst ratio, 4 units at once: %.4f (target 1.02); failed processes: %d\n",
+                    table.worstRatio("pty x4"), failures);
+        return failures == 0 ? 0 : 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -113,7 +123,9 @@ int main(int argc, char** argv) {
     const int wineFailures = bench::timeUnderWine(table, "wine");
     const int wineWindowFailures = bench::timeWindowUnderWine(table, "wine");
     int loadedFailures = 0;
+    int severalFailures = 0;
     if (!routesOnly) {
+        severalFailures = bench::timeSeveralUnits(table, "pty x4");
         platform::LinuxOs os(platform::ComDeviceAssignment{});
         bench::timePauses(table, os);
         loadedFailures = bench::timeSplitFrames(table, loadedRuns);
@@ -124,12 +136,15 @@ int main(int argc, char** argv) {
         "worst exchange ratio, slowest of its runs: simulated %.4f (target 1.01), pty %.4f "
         "(target 1.02), wine %.4f (target 1.05)\n",
         table.worstRatio("simulated"), table.worstRatio("pty"), table.worstRatio("wine"));
+    std::printf("worst ratio, 4 units at once: %.4f (target 1.02); failed processes: %d\n",
+                table.worstRatio("pty x4"), severalFailures);
     // A stopped CPU holds whatever was queued on it, the terminal's kernel worker too.
     std::printf("a CPU of the machine stopped over 5 ms: %s\n",
                 MachineStalls::count(stalls.take(5'000'000)).c_str());
     std::printf("failed exchanges: %d simulated, %d pty, %d loaded, %d wine, %d wine window runs\n",
                 simulatedFailures, ptyFailures, loadedFailures, wineFailures, wineWindowFailures);
-    return simulatedFailures + ptyFailures + loadedFailures + wineFailures + wineWindowFailures == 0
+    return (simulatedFailures + ptyFailures + loadedFailures + wineFailures + wineWindowFailures +
+            severalFailures) == 0
                ? 0
                : 1;
 }
