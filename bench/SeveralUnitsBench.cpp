@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench/ExchangeLogFile.h"
+#include "device/Uart16550Registers.h"
 #include "device/UnitProtocol.h"
 #include "sim/PtyUnit.h"
 
@@ -76,8 +78,8 @@ struct Run {
     }
 };
 
-// The data register's writes outside the divisor latch, three to a frame; pauses are logged as
-// they end, "p5".
+// COM2's data register's writes outside the divisor latch, three to a frame; pauses are logged
+// as they end, "p5".
 Run readRun(const std::string& path) {
     Run run;
     const std::vector<LogEntry> entries = ReadExchangeLog(path);
@@ -90,13 +92,14 @@ Run readRun(const std::string& path) {
     std::size_t written = 0;
     for (const LogEntry& entry : entries) {
         if (entry.event.starts_with("w2FB:")) {
-            latch = (std::stoul(entry.event.substr(5), nullptr, 16) & 0x80) != 0;
+            latch = (std::stoul(entry.event.substr(5), nullptr, 16) & device::uart::LcrDlab) != 0;
         } else if (entry.event.starts_with("w2F8:") && !latch) {
             if (written++ % device::FrameLength == 0) {
                 run.frames.push_back(
                     {entry.seconds, std::uint8_t(std::stoul(entry.event.substr(5), nullptr, 16))});
             }
-        } else if (entry.event.starts_with("p") && run.frames.empty()) {
+        } else if (entry.event.size() > 1 && entry.event[0] == 'p' &&
+                   std::isdigit(static_cast<unsigned char>(entry.event[1])) && run.frames.empty()) {
             run.startPausesMs += std::atof(entry.event.c_str() + 1);
         }
     }
@@ -137,11 +140,11 @@ int timeSeveralUnits(Table& table, const std::string& backend) {
     std::vector<std::thread> writers;
     for (std::size_t u = 0; u < Units; ++u) {
         const std::string file = std::string(folder) + "/unit" + std::to_string(u);
-        std::ofstream table(file + ".bin", std::ios::binary);
+        std::ofstream image(file + ".bin", std::ios::binary);
         for (std::size_t a = 0; a < device::EepromSize; ++a) {
-            table.put(static_cast<char>(Masks[u] ^ a));
+            image.put(static_cast<char>(Masks[u] ^ a));
         }
-        table.close();
+        image.close();
         const std::string command =
             "ZENTROVA_TRACE=" + quoted(file + ".log") + " " + quoted(ZENTROVA_CLI) + " --device " +
             quoted(units[u]->devicePath()) + " -q write " + quoted(file + ".bin") +
@@ -168,8 +171,8 @@ int timeSeveralUnits(Table& table, const std::string& backend) {
         const std::optional<std::size_t> firstRead = run.first(device::CmdReadByte);
         if (statuses[u] != 0 || run.frames.size() < Frames || !firstWrite || !firstRead) {
             std::ifstream err(file + ".err");
-            std::printf("4 units at once: unit %zu failed (status %d, %zu frames logged): %s\n", u,
-                        statuses[u], run.frames.size(),
+            std::printf("4 units at once: unit %zu failed (exit %d, %zu frames logged): %s\n", u,
+                        WIFEXITED(statuses[u]) ? WEXITSTATUS(statuses[u]) : -1, run.frames.size(),
                         std::string(std::istreambuf_iterator<char>(err), {}).c_str());
             ++failures;
             continue;
