@@ -1,5 +1,6 @@
 #include "device/Uart16550.h"
 
+#include <algorithm>
 #include <array>
 
 namespace device {
@@ -49,7 +50,7 @@ std::uint8_t Uart16550::read(unsigned offset) {
             if (rx_.empty()) {
                 return 0;
             }
-            const std::uint8_t byte = rx_.front();
+            const std::uint8_t byte = rx_.front().byte;
             rx_.pop_front();
             return byte;
         }
@@ -141,13 +142,22 @@ std::optional<std::uint8_t> Uart16550::takeTransmit() {
     return byte;
 }
 
-void Uart16550::receive(std::uint8_t byte) {
+void Uart16550::receive(std::uint8_t byte, std::uint8_t errors) {
     if (rx_.size() >= (fifoEnabled_ ? FifoSize : 1)) {
-        overrunFlag_ = true;
-        ++overruns_;
+        overrun();
         return;
     }
-    rx_.push_back(byte);
+    errors &= LsrParityError | LsrFramingError | LsrBreak;
+    // A break holds the line low through the stop bit as well: the chip reports both.
+    if ((errors & LsrBreak) != 0) {
+        errors |= LsrFramingError;
+    }
+    rx_.push_back({byte, errors});
+}
+
+void Uart16550::overrun() {
+    overrunFlag_ = true;
+    ++overruns_;
 }
 
 unsigned Uart16550::rxTriggerLevel() const {
@@ -169,7 +179,14 @@ std::uint8_t Uart16550::iir() const {
 std::uint8_t Uart16550::lsr() {
     std::uint8_t value = 0;
     if (!rx_.empty()) {
-        value |= LsrDataReady;
+        value |= LsrDataReady | rx_.front().errors;
+        // Bit 7 exists in FIFO mode only, and counts the top byte's errors before this read.
+        if (fifoEnabled_ &&
+            std::any_of(rx_.begin(), rx_.end(), [](const Received& r) { return r.errors != 0; })) {
+            value |= LsrRxFifoError;
+        }
+        // The chip reports the top byte's errors once: this read clears them.
+        rx_.front().errors = 0;
     }
     if (overrunFlag_) {
         value |= LsrOverrun;

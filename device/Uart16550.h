@@ -49,8 +49,12 @@ public:
     // The line takes the next byte to send, if any.
     std::optional<std::uint8_t> takeTransmit();
     bool transmitPending() const { return !tx_.empty(); }
-    // A byte arrived from the line.
-    void receive(std::uint8_t byte);
+    // A byte arrived from the line, with the LSR error bits it came with (parity, framing,
+    // break; others are no byte's own).
+    void receive(std::uint8_t byte, std::uint8_t errors = 0);
+    // Bytes were lost before they reached the FIFO (a driver's buffer ran over): the same
+    // overrun as a full FIFO's.
+    void overrun();
 
     // Register values for tests and the demo's view.
     std::uint8_t ier() const { return ier_; }
@@ -76,7 +80,12 @@ private:
     bool fifoEnabled_ = false;
     bool overrunFlag_ = false;
     unsigned overruns_ = 0;
-    std::deque<std::uint8_t> rx_;
+    // A 16550 keeps each received byte's error bits beside it in the FIFO.
+    struct Received {
+        std::uint8_t byte;
+        std::uint8_t errors;
+    };
+    std::deque<Received> rx_;
     std::deque<std::uint8_t> tx_;
 };
 

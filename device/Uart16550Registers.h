@@ -43,10 +43,17 @@ inline constexpr std::uint8_t McrDtr = 0x01;
 inline constexpr std::uint8_t McrRts = 0x02;
 inline constexpr std::uint8_t McrMask = 0x1F;  // DTR, RTS, OUT1, OUT2 and loopback
 
-inline constexpr std::uint8_t LsrDataReady = 0x01;  // the RX FIFO holds a byte
-inline constexpr std::uint8_t LsrOverrun = 0x02;    // a byte was lost on a full RX FIFO
-inline constexpr std::uint8_t LsrThrEmpty = 0x20;   // the TX FIFO is empty
-inline constexpr std::uint8_t LsrTxEmpty = 0x40;    // nothing left to send
+inline constexpr std::uint8_t LsrDataReady = 0x01;     // the RX FIFO holds a byte
+inline constexpr std::uint8_t LsrOverrun = 0x02;       // bytes were lost on a full FIFO or buffer
+inline constexpr std::uint8_t LsrParityError = 0x04;   // the top byte's parity bit was wrong
+inline constexpr std::uint8_t LsrFramingError = 0x08;  // the top byte had no stop bit
+inline constexpr std::uint8_t LsrBreak = 0x10;         // the top byte is a break: the line held low
+inline constexpr std::uint8_t LsrThrEmpty = 0x20;      // the TX FIFO is empty
+inline constexpr std::uint8_t LsrTxEmpty = 0x40;       // nothing left to send
+inline constexpr std::uint8_t LsrRxFifoError = 0x80;   // some byte in the RX FIFO has an error
+// What makes a received byte untrustworthy.
+inline constexpr std::uint8_t LsrLineErrors =
+    LsrOverrun | LsrParityError | LsrFramingError | LsrBreak;
 
 inline constexpr std::uint8_t MsrNoModemLines = 0x00;  // CTS, DSR, RI and DCD are not wired
 

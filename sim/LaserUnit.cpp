@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "device/Uart16550Registers.h"
 #include "device/UnitProtocol.h"
 
 namespace sim {
@@ -68,8 +69,8 @@ std::array<std::uint8_t, LaserUnit::EepromSize> LaserUnit::demoTable() {
 
 void LaserUnit::receive(std::uint8_t byte, std::int64_t nowNs) {
     makeNoise(nowNs);
-    if (faults.echo && send) {
-        send(byte, nowNs);
+    if (faults.echo && connected()) {
+        sendOut(byte, nowNs);
     }
     if (faults.silent) {
         return;
@@ -149,32 +150,44 @@ void LaserUnit::execute() {
 
     const std::int64_t frameEndNs = lastByteNs_;
     finish(valid ? FrameRecord::Outcome::Executed : FrameRecord::Outcome::Rejected);
-    if (reply && send) {
+    if (reply && connected()) {
         answer(*reply, frameEndNs);
     }
 }
 
 void LaserUnit::answer(std::uint8_t reply, std::int64_t frameEndNs) {
     const std::int64_t atNs = frameEndNs + faults.replyDelayNs;
+    // A break holds the line low for a whole character: its data bits are all 0. The UART
+    // adds the framing error that brings.
+    const std::uint8_t errors = faults.replyLineErrors;
+    const std::uint8_t byte = (errors & uart::LsrBreak) != 0 ? 0x00 : reply;
     if (faults.strayBeforeReply) {
-        send(*faults.strayBeforeReply, atNs);
+        sendOut(*faults.strayBeforeReply, atNs);
     }
-    send(reply, atNs);
+    sendOut(byte, atNs, errors);
     if (faults.duplicateAfterNs) {
-        send(reply, atNs + *faults.duplicateAfterNs);
+        sendOut(byte, atNs + *faults.duplicateAfterNs, errors);
+    }
+}
+
+void LaserUnit::sendOut(std::uint8_t byte, std::int64_t atNs, std::uint8_t lineErrors) {
+    if (sendWithErrors) {
+        sendWithErrors(byte, atNs, lineErrors);
+    } else if (send) {
+        send(byte, atNs);
     }
 }
 
 // Noise comes whether or not anything is sent: the bytes due since the last look go out now.
 void LaserUnit::makeNoise(std::int64_t nowNs) {
-    if (faults.noiseEveryNs <= 0 || !send) {
+    if (faults.noiseEveryNs <= 0 || !connected()) {
         return;
     }
     if (!nextNoiseNs_) {
         nextNoiseNs_ = nowNs + faults.noiseEveryNs;
     }
     for (; *nextNoiseNs_ <= nowNs; *nextNoiseNs_ += faults.noiseEveryNs) {
-        send(NoiseByte, *nextNoiseNs_);
+        sendOut(NoiseByte, *nextNoiseNs_);
     }
 }
 

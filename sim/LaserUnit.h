@@ -46,6 +46,9 @@ public:
         std::optional<std::uint8_t> strayBeforeReply;  // a byte of its own just before each reply
         bool echo = false;                             // every byte the PC sends comes back to it
         std::int64_t noiseEveryNs = 0;  // a noise byte towards the PC this often; 0 for none
+        // A unit at another speed or a loose wire: LsrBreak is a reply that arrives as a break,
+        // which reads as 0x00. Only a line that carries errors (`sendWithErrors`) shows them.
+        std::uint8_t replyLineErrors = 0;  // the LSR error bits each reply arrives with
     };
 
     // What noise on the line reads as: a byte of all ones, as a glitch on an idle line gives.
@@ -60,6 +63,10 @@ public:
     void idle(std::int64_t nowNs);
 
     std::function<void(std::uint8_t byte, std::int64_t atNs)> send;
+    // Takes the place of `send` where set, for a line that carries the LSR error bits each byte
+    // arrives with; a pseudo-terminal carries the data alone.
+    std::function<void(std::uint8_t byte, std::int64_t atNs, std::uint8_t lineErrors)>
+        sendWithErrors;
     std::function<void(const FrameRecord&)> onFrame;
 
     Faults faults;
@@ -77,6 +84,8 @@ private:
     void execute();
     void answer(std::uint8_t reply, std::int64_t frameEndNs);
     void makeNoise(std::int64_t nowNs);
+    bool connected() const { return send || sendWithErrors; }
+    void sendOut(std::uint8_t byte, std::int64_t atNs, std::uint8_t lineErrors = 0);
 
     std::optional<FrameRecord> partial_;
     std::int64_t lastByteNs_ = 0;

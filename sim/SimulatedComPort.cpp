@@ -14,13 +14,16 @@ const device::Uart16550::LineSettings UnitSettings{SimulatedComPort::UnitBaud, 8
 SimulatedComPort::SimulatedComPort(const core::Clock& clock, LaserUnit* unit)
     : clock_(clock), unit_(unit) {
     if (unit_) {
-        unit_->send = [this](std::uint8_t byte, std::int64_t atNs) { sendFromUnit(byte, atNs); };
+        unit_->sendWithErrors = [this](std::uint8_t byte, std::int64_t atNs,
+                                       std::uint8_t lineErrors) {
+            sendFromUnit(byte, atNs, lineErrors);
+        };
     }
 }
 
 SimulatedComPort::~SimulatedComPort() {
     if (unit_) {
-        unit_->send = nullptr;
+        unit_->sendWithErrors = nullptr;
     }
 }
 
@@ -88,16 +91,16 @@ void SimulatedComPort::deliverReply() {
     const Arrival arrival = toUart_.front();
     toUart_.pop_front();
     if (uart_.lineSettings() == UnitSettings) {
-        uart_.receive(arrival.byte);
+        uart_.receive(arrival.byte, arrival.lineErrors);
     } else {
         ++garbled_;
     }
 }
 
-void SimulatedComPort::sendFromUnit(std::uint8_t byte, std::int64_t atNs) {
+void SimulatedComPort::sendFromUnit(std::uint8_t byte, std::int64_t atNs, std::uint8_t lineErrors) {
     const std::int64_t start = std::max(atNs, unitTxFreeNs_);
     unitTxFreeNs_ = start + characterTimeNs(UnitSettings);
-    toUart_.push_back({unitTxFreeNs_, byte});
+    toUart_.push_back({unitTxFreeNs_, byte, lineErrors});
 }
 
 }  // namespace sim

@@ -40,11 +40,12 @@ private:
     struct Arrival {
         std::int64_t atNs;
         std::uint8_t byte;
+        std::uint8_t lineErrors;
     };
     void startTransmit(std::int64_t atNs);
     void finishTransmit();
     void deliverReply();
-    void sendFromUnit(std::uint8_t byte, std::int64_t atNs);
+    void sendFromUnit(std::uint8_t byte, std::int64_t atNs, std::uint8_t lineErrors);
 
     const core::Clock& clock_;
     LaserUnit* unit_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -35,9 +36,10 @@ TEST(Uart16550, ResetRestoresPowerOnState) {
     uart.write(Fifo, 0xC1);
     uart.write(Mcr, 0x0B);
     uart.write(Scr, 0x5A);
-    uart.receive(0x4F);
+    uart.receive(0x4F, device::uart::LsrFramingError);
     uart.write(Data, 0x45);
     uart.reset();
+    EXPECT_EQ(uart.read(Lsr), 0x60);
     EXPECT_EQ(uart.divisor(), 0);
     EXPECT_EQ(uart.lcr(), 0);
     EXPECT_EQ(uart.mcr(), 0);
@@ -242,6 +244,121 @@ TEST(Uart16550, WithoutFifosOneReceivedByteIsKeptAndTheNextOverruns) {
     EXPECT_EQ(uart.overruns(), 1u);
     EXPECT_EQ(uart.read(Data), 0x4F);
     EXPECT_EQ(uart.read(Data), 0);
+}
+
+struct Received {
+    std::uint8_t byte;
+    std::uint8_t errors;
+};
+
+struct Access {
+    unsigned offset;
+    std::uint8_t expected;
+};
+
+struct LineErrorCase {
+    const char* name;
+    std::uint8_t fcr;
+    std::vector<Received> received;
+    std::vector<Access> reads;
+};
+
+void PrintTo(const LineErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LineErrorTest : public testing::TestWithParam<LineErrorCase> {};
+
+// A byte's parity, framing and break bits show on the LSR while it is at the top of the FIFO,
+// until an LSR read; bit 7 while any byte in the FIFO has one not yet reported.
+TEST_P(LineErrorTest, ShowInTheLineStatusOfTheTopByte) {
+    Uart16550 uart;
+    uart.write(Fifo, GetParam().fcr);
+    for (const Received& r : GetParam().received) {
+        uart.receive(r.byte, r.errors);
+    }
+    for (std::size_t i = 0; i < GetParam().reads.size(); ++i) {
+        const Access& a = GetParam().reads[i];
+        EXPECT_EQ(uart.read(a.offset), a.expected) << "read " << i << " of offset " << a.offset;
+    }
+}
+
+constexpr std::uint8_t PE = device::uart::LsrParityError, FE = device::uart::LsrFramingError,
+                       BI = device::uart::LsrBreak, OE = device::uart::LsrOverrun;
+
+// 0x60: the transmitter is idle; 0x01 data ready; 0x80 an error in the FIFO.
+INSTANTIATE_TEST_SUITE_P(
+    Uart16550, LineErrorTest,
+    testing::Values(
+        LineErrorCase{"CleanByte", 0xC7, {{0x61, 0}}, {{Lsr, 0x61}, {Data, 0x61}, {Lsr, 0x60}}},
+        LineErrorCase{"FramingErrorOnce",
+                      0xC7,
+                      {{0x4F, FE}},
+                      {{Lsr, 0xE9}, {Lsr, 0x61}, {Data, 0x4F}, {Lsr, 0x60}}},
+        LineErrorCase{"ParityError", 0xC7, {{0x4F, PE}}, {{Lsr, 0xE5}, {Lsr, 0x61}}},
+        LineErrorCase{"BreakIsAFramingErrorToo",
+                      0xC7,
+                      {{0x00, BI}},
+                      {{Lsr, 0xF9}, {Data, 0x00}, {Lsr, 0x60}}},
+        LineErrorCase{"OnlyParityFramingAndBreakAreAByteOwn", 0xC7, {{0x4F, OE}}, {{Lsr, 0x61}}},
+        LineErrorCase{"ALaterBytesErrorWaitsUntilItIsOnTop",
+                      0xC7,
+                      {{0x4F, 0}, {0x50, FE}},
+                      {{Lsr, 0xE1}, {Data, 0x4F}, {Lsr, 0xE9}, {Lsr, 0x61}, {Data, 0x50}}},
+        LineErrorCase{"BitSevenStaysForALaterError",
+                      0xC7,
+                      {{0x4F, PE}, {0x50, FE}},
+                      {{Lsr, 0xE5}, {Lsr, 0xE1}, {Data, 0x4F}, {Lsr, 0xE9}, {Lsr, 0x61}}},
+        LineErrorCase{"AnErrorNotReadGoesWithItsByte",
+                      0xC7,
+                      {{0x4F, FE}, {0x50, 0}},
+                      {{Data, 0x4F}, {Lsr, 0x61}}},
+        LineErrorCase{"WithoutFifosNoBitSeven", 0x00, {{0x4F, FE}}, {{Lsr, 0x69}, {Lsr, 0x61}}},
+        LineErrorCase{"AByteLostOnAFullFifoTakesItsErrorAlong",
+                      0xC7,
+                      {{0x30, 0},
+                       {0x31, 0},
+                       {0x32, 0},
+                       {0x33, 0},
+                       {0x34, 0},
+                       {0x35, 0},
+                       {0x36, 0},
+                       {0x37, 0},
+                       {0x38, 0},
+                       {0x39, 0},
+                       {0x3A, 0},
+                       {0x3B, 0},
+                       {0x3C, 0},
+                       {0x3D, 0},
+                       {0x3E, 0},
+                       {0x3F, 0},
+                       {0x40, BI}},
+                      {{Lsr, 0x63}, {Lsr, 0x61}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Uart16550, ClearingTheReceiveFifoDropsTheErrorsOfItsBytesButNotAnOverrun) {
+    Uart16550 uart;
+    uart.write(Fifo, 0x01);
+    for (unsigned i = 0; i < 17; ++i) {
+        uart.receive(static_cast<std::uint8_t>(0x30 + i), i == 1 ? FE : 0);
+    }
+    uart.write(Fifo, 0x03);
+    // The chip clears OE only on an LSR read, flushed or not.
+    EXPECT_EQ(uart.read(Lsr), 0x62);
+    EXPECT_EQ(uart.read(Lsr), 0x60);
+    uart.receive(0x4F);
+    EXPECT_EQ(uart.read(Lsr), 0x61);
+}
+
+TEST(Uart16550, BytesLostBeforeTheFifoAreAnOverrunOnce) {
+    Uart16550 uart;
+    uart.write(Fifo, 0x01);
+    uart.receive(0x4F);
+    uart.overrun();
+    EXPECT_EQ(uart.overruns(), 1u);
+    EXPECT_EQ(uart.read(Lsr), 0x63);
+    EXPECT_EQ(uart.read(Lsr), 0x61);
+    EXPECT_EQ(uart.read(Data), 0x4F);
 }
 
 TEST(Uart16550, TransmitFifoKeepsOrderAndLosesWritesWhenFull) {

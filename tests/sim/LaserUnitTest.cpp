@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/Uart16550Registers.h"
+
 namespace {
 
 using sim::FrameRecord;
@@ -196,6 +198,42 @@ TEST_F(LaserUnitTest, FaultyRepliesReplaceProbeAndReadAnswers) {
     feed({0x52, 1, 1}, 20 * Ms);
     feed({0x52, 2, 0}, 40 * Ms);
     EXPECT_EQ(replies, (std::vector<std::uint8_t>{0x00, 0x99, 0x99}));
+}
+
+// The reply and its duplicate carry the line errors; the stray byte, the echo and the noise
+// are the line's own and come clean. A line without errors (a pseudo-terminal) gets the data.
+TEST_F(LaserUnitTest, ReplyLineErrorsGoWithEachReplyAndABreakReadsAsZero) {
+    using device::uart::LsrBreak;
+    using device::uart::LsrParityError;
+    struct Sent {
+        std::uint8_t byte;
+        std::uint8_t errors;
+        bool operator==(const Sent&) const = default;
+    };
+    unit.faults.strayBeforeReply = 0x11;
+    unit.faults.duplicateAfterNs = 1 * Ms;
+    unit.faults.echo = true;
+    unit.faults.replyLineErrors = LsrBreak;
+    feed({0x45, 0, 0});
+    EXPECT_EQ(replies, (std::vector<std::uint8_t>{0x45, 0, 0, 0x11, 0x00, 0x00}));
+
+    std::vector<Sent> sent;
+    unit.sendWithErrors = [&](std::uint8_t byte, std::int64_t, std::uint8_t errors) {
+        sent.push_back({byte, errors});
+    };
+    replies.clear();
+    unit.faults.noiseEveryNs = 7 * Ms;
+    unit.faults.replyLineErrors = LsrParityError;
+    feed({0x52, 3, 3}, 20 * Ms);
+    EXPECT_TRUE(replies.empty());
+    const std::uint8_t byte = unit.eeprom[3];
+    EXPECT_EQ(sent, (std::vector<Sent>{{0x52, 0},
+                                       {3, 0},
+                                       {LaserUnit::NoiseByte, 0},
+                                       {3, 0},
+                                       {0x11, 0},
+                                       {byte, LsrParityError},
+                                       {byte, LsrParityError}}));
 }
 
 TEST_F(LaserUnitTest, ForgetfulAddressKeepsItsOldByteWhileOthersStore) {

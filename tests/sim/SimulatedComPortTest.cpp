@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.h"
@@ -10,6 +13,7 @@
 namespace {
 
 using device::Uart16550;
+using namespace device::uart;
 using sim::FrameRecord;
 using sim::LaserUnit;
 using sim::SimulatedComPort;
@@ -172,6 +176,47 @@ TEST_F(SimulatedComPortTest, HalfFrameTimesOutWhileTheProgramOnlyReads) {
     EXPECT_EQ(unit.frames[0].outcome, FrameRecord::Outcome::Dropped);
 }
 
+struct ReplyErrorCase {
+    const char* name;
+    std::uint8_t replyLineErrors;
+    std::optional<std::uint8_t> stray;
+    std::vector<std::pair<unsigned, std::uint8_t>> reads;  // offset, value
+};
+
+void PrintTo(const ReplyErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplyLineErrorTest : public SimulatedComPortTest,
+                           public testing::WithParamInterface<ReplyErrorCase> {};
+
+// 0x60: the transmitter is idle; 0x01 data ready; 0x80 an error in the FIFO.
+TEST_P(ReplyLineErrorTest, ArriveInTheUartWithTheReply) {
+    unit.faults.replyLineErrors = GetParam().replyLineErrors;
+    unit.faults.strayBeforeReply = GetParam().stray;
+    program4800_8N1();
+    sendProbe();
+    at(20 * Ms);
+    for (const auto& [offset, value] : GetParam().reads) {
+        EXPECT_EQ(port.read(offset), value) << "offset " << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedComPort, ReplyLineErrorTest,
+    testing::Values(
+        ReplyErrorCase{"Clean", 0, {}, {{Lsr, 0x61}, {Data, 0x4F}, {Lsr, 0x60}}},
+        ReplyErrorCase{
+            "FramingError", LsrFramingError, {}, {{Lsr, 0xE9}, {Lsr, 0x61}, {Data, 0x4F}}},
+        ReplyErrorCase{"ParityError", LsrParityError, {}, {{Lsr, 0xE5}, {Data, 0x4F}}},
+        ReplyErrorCase{
+            "BreakReadsAsZeroWithAFramingError", LsrBreak, {}, {{Lsr, 0xF9}, {Data, 0x00}}},
+        ReplyErrorCase{"AStrayByteBeforeItComesClean",
+                       LsrFramingError,
+                       0x11,
+                       {{Lsr, 0xE1}, {Data, 0x11}, {Lsr, 0xE9}, {Data, 0x4F}, {Lsr, 0x60}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SimulatedComPort, WithNothingAttachedBytesVanishAndNothingArrives) {
     core::VirtualClock clock;
     SimulatedComPort port(clock, nullptr);
@@ -193,9 +238,9 @@ TEST(SimulatedComPort, StopsTakingTheUnitsRepliesWhenDestroyed) {
     {
         SimulatedComPort port(clock, &unit);
         EXPECT_EQ(port.unit(), &unit);
-        EXPECT_TRUE(static_cast<bool>(unit.send));
+        EXPECT_TRUE(static_cast<bool>(unit.sendWithErrors));
     }
-    EXPECT_FALSE(static_cast<bool>(unit.send));
+    EXPECT_FALSE(static_cast<bool>(unit.sendWithErrors));
 }
 
 }  // namespace
