@@ -7,7 +7,6 @@
 
 #include "app/Shortcuts.h"
 #include "link/Exchanges.h"
-#include "link/Uart.h"
 #include "platform/os/DeviceErrorText.h"
 #include "platform/widgets/Colors.h"
 
@@ -312,7 +311,7 @@ void TForm1::FormActivate() {
         return;
     }
     StatusBar1->setColor(platform::clSilver);
-    devlink::InitUart(SmallPort1, PortBase);
+    devlink::StartLine(wire());
     StatusBar1->setPanelText(0, "COM2 (4800,N,8,1)");
 
     ProbeLink();
@@ -344,7 +343,7 @@ void TForm1::reclaimComDevice() {
     claimLost_ = false;
     const bool com2 = ComDeviceName == "COM2:";
     StatusBar1->setColor(platform::clSilver);
-    devlink::InitUart(SmallPort1, PortBase);
+    devlink::StartLine(wire());
     StatusBar1->setPanelText(0, com2 ? "COM2 (4800,N,8,1)" : "COM1 (4800,N,8,1)");
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/FormPictures.h"
 #include "link/Exchanges.h"
@@ -154,6 +156,7 @@ private:
     // Panel 3's text, with the whole of it as the hint: a device's path is often longer than
     // the panel.
     void showInPanel3(const std::string& text);
+    void showAskedAgain(const std::vector<std::size_t>& addresses);
     void reclaimComDevice();
     void createControls(const app::FormPictures& pictures);
     void connectHandlers();

@@ -16,6 +16,8 @@ struct CommandContext {
     bool progress;  // progress bars on stderr, which is a terminal
     // A result line on stdout, or on stderr where stdout carries the pattern file.
     void result(const std::string& line, bool onStderr = false) const;
+    // A line on stderr about how the command went, unless `line` is empty.
+    void note(const std::string& line) const;
 };
 
 // "at address 37 of 128", for what a transfer stopped at.

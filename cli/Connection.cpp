@@ -10,7 +10,6 @@
 #include "cli/PortRoute.h"
 #include "device/ComPorts.h"
 #include "device/UnitProtocol.h"
-#include "link/Uart.h"
 #include "platform/os/TerminationSignals.h"
 
 namespace cli {
@@ -80,7 +79,7 @@ Connection::Connection(const Options& options) : os_(devicesFor(options.link)) {
     if (choice.kind != LinkChoice::Kind::Demo) {
         claim(comName, name_);
     }
-    devlink::InitUart(*smallPort_, base_);
+    devlink::StartLine(wire());
 }
 
 void Connection::openLogs(const Options& options) {

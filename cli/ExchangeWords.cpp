@@ -6,6 +6,7 @@
 
 #include "cli/AddressName.h"
 #include "device/UnitProtocol.h"
+#include "link/Exchanges.h"
 
 namespace cli {
 
@@ -46,9 +47,34 @@ std::string words(const std::vector<std::uint8_t>& frame) {
     }
 }
 
+// What the exchanges note about the line, in words: "asked again (2 of 3)".
+std::string noteWords(const std::string& word) {
+    const auto number = [&](std::size_t from) {
+        return word.substr(from, word.find_first_not_of("0123456789", from) - from);
+    };
+    if (word.starts_with("ask")) {
+        return "asked again (" + number(3) + " of " + std::to_string(devlink::MaxAsks) + ")";
+    }
+    if (word.starts_with("late:")) {
+        return "the unit answered " + number(5) + " ms late: not taken for a reply";
+    }
+    if (word == "dropped") {
+        return "a byte behind the reply read away";
+    }
+    if (word.starts_with("flush-late:")) {
+        return "the receive FIFO was cleared " + number(11) +
+               " ms after the frame's last byte: a reply could have gone with it";
+    }
+    return word;
+}
+
 }  // namespace
 
 void ExchangeWords::record(const platform::PortEvent& event) {
+    if (event.kind == platform::PortEvent::Kind::Note) {
+        out_.line(noteWords(event.operation));
+        return;
+    }
     const std::optional<LineBytes::Byte> byte = bytes_.take(event);
     if (!byte) {
         return;

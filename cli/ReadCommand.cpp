@@ -5,6 +5,7 @@
 #include "cli/PatternFileInput.h"
 #include "cli/Progress.h"
 #include "patterns/EepromTransfer.h"
+#include "patterns/TransferMessages.h"
 
 namespace cli {
 
@@ -24,6 +25,7 @@ int ReadCommand(const CommandContext& context) {
         },
         patterns::OnFailure::Stop);
     connection.requireDevice("after the last address: " + path + " not written");
+    context.note(patterns::AskedAgainText(patterns::AskedAgain(result.replies)));
     const std::optional<patterns::PatternImage> image = result.image();
     if (!image) {
         const std::size_t address = result.failed().front();

@@ -5,6 +5,7 @@
 #include "cli/PatternFileInput.h"
 #include "cli/Progress.h"
 #include "patterns/EepromTransfer.h"
+#include "patterns/TransferMessages.h"
 
 namespace cli {
 
@@ -33,6 +34,7 @@ int WriteCommand(const CommandContext& context) {
         });
     connection.requireDevice("after the last address: " + path + " not verified");
     progress.finish();
+    context.note(patterns::AskedAgainText(patterns::AskedAgain(result.readBack)));
     if (!result.verified()) {
         throw Failure(ExitUnit, connection.name() + ": " + MismatchReport(result, image));
     }

@@ -21,6 +21,15 @@ struct Wire {
 // only after the UART's receive timeout, a USB adapter after its latency timer (16 ms).
 inline constexpr unsigned ReplyTimeoutMs = 50;
 
+// How often a frame that asks for a reply goes out at most before the exchange fails: once, and
+// again after the line has been quiet, where the reply did not come clean.
+inline constexpr unsigned MaxAsks = 3;
+
+// Programs the UART of a line just claimed, then keeps the line quiet for the unit's half-frame
+// timeout and a margin: a run that was cut off may have left a half frame in the unit, which the
+// first frame would otherwise complete as a frame of another meaning.
+void StartLine(const Wire& wire);
+
 // The unit is there when the reply's answer is device::ProbeAnswer.
 Reply ProbeExchange(const Wire& wire);
 
@@ -41,10 +50,11 @@ void SendKeypadUnlock(const Wire& wire);
 // then costs the line no time.
 using BetweenExchanges = std::function<void()>;
 
-// The byte at `address` is the reply's answer, when it came clean.
-Reply ReadEepromByte(const Wire& wire, std::uint8_t address, const BetweenExchanges& next = {});
+// The byte at `address` is the reply's answer, when it came clean within `maxAsks` asks.
+Reply ReadEepromByte(const Wire& wire, std::uint8_t address, const BetweenExchanges& next = {},
+                     unsigned maxAsks = MaxAsks);
 Reply VerifyReadEepromByte(const Wire& wire, std::uint8_t address,
-                           const BetweenExchanges& next = {});
+                           const BetweenExchanges& next = {}, unsigned maxAsks = MaxAsks);
 void WriteEepromByte(const Wire& wire, std::uint8_t address, std::uint8_t data,
                      const BetweenExchanges& next = {});
 

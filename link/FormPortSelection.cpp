@@ -1,7 +1,7 @@
 #include "app/Unit1.h"
 #include "device/ComPorts.h"
+#include "link/Exchanges.h"
 #include "link/PortList.h"
-#include "link/Uart.h"
 #include "platform/widgets/Colors.h"
 
 void TForm1::FillPortList() {
@@ -33,7 +33,7 @@ void TForm1::ComboBox1Change() {
     }
     // The UART given up stays as it was programmed; the unit is not probed again.
     StatusBar1->setColor(platform::clSilver);
-    devlink::InitUart(SmallPort1, PortBase);
+    devlink::StartLine(wire());
     showDeviceFailure();
     StatusBar1->setPanelText(0, com2 ? "COM2 (4800,N,8,1)" : "COM1 (4800,N,8,1)");
 }

@@ -17,9 +17,15 @@ std::string ReplyText(const Reply& reply) {
         case Reply::Kind::Clean:
             return hex(reply.byte);
         case Reply::Kind::None:
-            return "no reply";
+            return reply.lateMs ? "no reply (the unit answered " + std::to_string(*reply.lateMs) +
+                                      " ms late)"
+                                : "no reply";
         case Reply::Kind::Doubtful:
             return "no clean reply (" + hex(reply.byte) + " and more)";
+        case Reply::Kind::Garbled:
+            return "no clean reply (" + hex(reply.byte) + " with a line error)";
+        case Reply::Kind::Unproven:
+            return "no clean reply (the receive FIFO was cleared too late)";
     }
     return "no reply";
 }

@@ -32,7 +32,27 @@ private:
     const std::size_t count_;
     std::size_t next_ = 0;
 };
+
+// How often an address may be asked: after an address that failed every ask, once.
+class AskBudget {
+public:
+    unsigned asks() const { return exhausted_ ? 1 : devlink::MaxAsks; }
+    void spent(const devlink::Reply& reply) { exhausted_ = exhausted_ || !reply.clean(); }
+
+private:
+    bool exhausted_ = false;
+};
 }  // namespace
+
+std::vector<std::size_t> AskedAgain(const EepromReplies& replies) {
+    std::vector<std::size_t> addresses;
+    for (std::size_t a = 0; a < replies.size(); ++a) {
+        if (replies[a].clean() && replies[a].asks > 1) {
+            addresses.push_back(a);
+        }
+    }
+    return addresses;
+}
 
 std::vector<std::size_t> ReadResult::failed() const {
     std::vector<std::size_t> addresses;
@@ -46,7 +66,7 @@ std::vector<std::size_t> ReadResult::failed() const {
 
 bool ReadResult::anyDoubtful() const {
     return std::any_of(replies.begin(), replies.end(), [](const devlink::Reply& reply) {
-        return reply.kind == devlink::Reply::Kind::Doubtful;
+        return !reply.clean() && reply.kind != devlink::Reply::Kind::None;
     });
 }
 
@@ -65,12 +85,15 @@ ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progres
                       OnFailure onFailure) {
     ReadResult result;
     Reports reports(progress, result.replies.size());
+    AskBudget budget;
     for (std::size_t a = 0; a < result.replies.size(); ++a) {
         reports.before(a);
         // A read that stops at a failure must not report an address it will not ask.
         result.replies[a] = devlink::ReadEepromByte(
             wire, static_cast<std::uint8_t>(a),
-            onFailure == OnFailure::Continue ? reports.after(a) : devlink::BetweenExchanges{});
+            onFailure == OnFailure::Continue ? reports.after(a) : devlink::BetweenExchanges{},
+            budget.asks());
+        budget.spent(result.replies[a]);
         if (!result.replies[a].clean() && onFailure == OnFailure::Stop) {
             break;
         }
@@ -82,10 +105,12 @@ WriteResult VerifyEeprom(const devlink::Wire& wire, const PatternImage& image,
                          const TransferProgress& progress) {
     WriteResult result;
     Reports reports(progress, image.size());
+    AskBudget budget;
     for (std::size_t a = 0; a < image.size(); ++a) {
         reports.before(a);
-        result.readBack[a] =
-            devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a), reports.after(a));
+        result.readBack[a] = devlink::VerifyReadEepromByte(wire, static_cast<std::uint8_t>(a),
+                                                           reports.after(a), budget.asks());
+        budget.spent(result.readBack[a]);
         // Silence or a doubtful reply is never taken for the byte that was written.
         if (result.readBack[a].answer() != image[a]) {
             result.mismatches.push_back(a);

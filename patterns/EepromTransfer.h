@@ -19,11 +19,14 @@ using TransferProgress = std::function<void(int address)>;
 // What each address answered.
 using EepromReplies = std::array<devlink::Reply, ImageSize>;
 
+// Addresses whose reply came clean only when the frame was asked again, in order.
+std::vector<std::size_t> AskedAgain(const EepromReplies& replies);
+
 struct ReadResult {
     EepromReplies replies{};
     // Addresses without a clean reply, in order.
     std::vector<std::size_t> failed() const;
-    // Whether any of them had a doubtful reply rather than none.
+    // Whether any of them had a byte that was not clean rather than none.
     bool anyDoubtful() const;
     // The bytes read, but only when every address answered clean.
     std::optional<PatternImage> image() const;
@@ -33,7 +36,9 @@ struct ReadResult {
 enum class OnFailure { Continue, Stop };
 
 // Reads the 128 EEPROM bytes into a fresh image, by default also after an address gave no clean
-// reply; with OnFailure::Stop the addresses after the first such one are not asked.
+// reply; with OnFailure::Stop the addresses after the first such one are not asked. An address
+// without a clean reply is asked again, but once one has failed every ask, the rest are asked
+// once each: a unit that has stopped answering would otherwise cost three asks at each.
 ReadResult ReadEeprom(const devlink::Wire& wire, const TransferProgress& progress,
                       OnFailure onFailure = OnFailure::Continue);
 
@@ -45,7 +50,7 @@ struct WriteResult {
 };
 
 // Reads every byte back into a fresh buffer with the verify read and compares it with `image`,
-// also after a mismatch.
+// also after a mismatch; asks again as ReadEeprom does.
 WriteResult VerifyEeprom(const devlink::Wire& wire, const PatternImage& image,
                          const TransferProgress& progress);
 

@@ -7,6 +7,14 @@ namespace {
 constexpr platform::TColor WritingColor = 0x00A00000;
 }  // namespace
 
+// A line that needed second asks works, but not as it should: the operator may want to look at
+// the cable or the adapter before the next unit.
+void TForm1::showAskedAgain(const std::vector<std::size_t>& addresses) {
+    if (!addresses.empty()) {
+        showInPanel3(patterns::AskedAgainText(addresses));
+    }
+}
+
 // Both transfers run to their end inside the handler, processing no events: only the explicit
 // repaints and the gauge's own show progress.
 
@@ -23,6 +31,7 @@ void TForm1::SpeedButton2Click() {
 
     const patterns::ReadResult result =
         patterns::ReadEeprom(wire(), [this](int a) { Gauge1->setProgress(a); });
+    showAskedAgain(patterns::AskedAgain(result.replies));
     if (const auto image = result.image()) {
         PatternImage = *image;
         RefreshPatternGrid();
@@ -52,6 +61,7 @@ void TForm1::SpeedButton8Click() {
                 Label5->setCaption("Verifikujem   ");
                 Label5->repaint();
             });
+        showAskedAgain(patterns::AskedAgain(result.readBack));
         if (!result.verified()) {
             dialogs_.showError("Verifikacija NEUSPESNA!! Ponovi programiranje. ");
         }

@@ -11,4 +11,17 @@ std::string FailedReadText(const ReadResult& result) {
            " adresa (prva: " + std::to_string(first) + "). Tabela nije promenjena.";
 }
 
+std::string AskedAgainText(const std::vector<std::size_t>& addresses) {
+    if (addresses.empty()) {
+        return {};
+    }
+    std::string text = std::to_string(addresses.size()) +
+                       (addresses.size() == 1 ? " address" : " addresses") +
+                       " answered only when asked again:";
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        text += (i == 0 ? " " : ", ") + std::to_string(addresses[i]);
+    }
+    return text;
+}
+
 }  // namespace patterns

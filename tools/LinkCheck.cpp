@@ -17,7 +17,6 @@
 #include "device/UnitProtocol.h"
 #include "link/Exchanges.h"
 #include "link/PortBytes.h"
-#include "link/Uart.h"
 #include "patterns/EepromTransfer.h"
 #include "patterns/PatternImage.h"
 #include "platform/os/LinuxOs.h"
@@ -145,7 +144,7 @@ int main(int argc, char** argv) {
         return ExitNoPorts;
     }
     const devlink::Wire wire{smallPort, *os, device::Com2Base};
-    devlink::InitUart(smallPort, wire.base);
+    devlink::StartLine(wire);
 
     constexpr std::uint8_t FirstMask = 0x55;
     constexpr std::uint8_t SecondMask = 0xAA;

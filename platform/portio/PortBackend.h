@@ -34,6 +34,9 @@ public:
     // The last such refusal; a count of 0 while there has been none, as for ports without a
     // device behind them.
     virtual DeviceFailure deviceFailure() const { return {}; }
+    // What the exchanges say about the line between accesses ("ask2", "late:72ms"), for the
+    // traces and logs that a tracing backend keeps; one word, no spaces.
+    virtual void note(const std::string& word) { (void)word; }
 };
 
 }  // namespace platform

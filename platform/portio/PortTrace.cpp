@@ -46,6 +46,8 @@ std::string toString(const PortEvent& event) {
         }
         case PortEvent::Kind::DeviceFailure:
             return '!' + event.operation + ':' + std::to_string(event.error);
+        case PortEvent::Kind::Note:
+            return '#' + event.operation;
     }
     return {};
 }
@@ -64,6 +66,10 @@ void PortEventSink::pause(unsigned ms) {
 
 void PortEventSink::deviceFailure(const DeviceFailure& failure) {
     record({PortEvent::Kind::DeviceFailure, 0, 0, 0, false, failure.operation, failure.error});
+}
+
+void PortEventSink::note(const std::string& word) {
+    record({PortEvent::Kind::Note, 0, 0, 0, false, word});
 }
 
 std::string PortTrace::str() const {
@@ -106,6 +112,11 @@ void TracingPortBackend::writeByte(std::uint16_t port, std::uint8_t value) {
     emptyUart_.reset();
     inner_->writeByte(port, value);
     recordNewDeviceFailure();
+}
+
+void TracingPortBackend::note(const std::string& word) {
+    trace_.note(word);
+    inner_->note(word);
 }
 
 void TracingPortBackend::recordNewDeviceFailure() {

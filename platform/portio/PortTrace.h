@@ -14,9 +14,10 @@ namespace platform {
 // pause. Written compactly as "w2F8:45", "r2FA:C1", "p5"; a read of the receive register that
 // the line status had just shown empty as "r2F8:--", since its value is no received byte. A
 // refused call on the device behind the ports follows the access that made it, as
-// "!tcsetattr:5" (the call and the system's error number).
+// "!tcsetattr:5" (the call and the system's error number). What the exchanges note about the
+// line is a word behind "#": "#ask2" where a frame goes out a second time.
 struct PortEvent {
-    enum class Kind { Write, Read, Pause, DeviceFailure };
+    enum class Kind { Write, Read, Pause, DeviceFailure, Note };
     Kind kind;
     std::uint16_t port = 0;
     std::uint8_t value = 0;
@@ -38,6 +39,7 @@ public:
     void read(std::uint16_t port, std::uint8_t value, bool empty = false);
     void pause(unsigned ms);
     void deviceFailure(const DeviceFailure& failure);
+    void note(const std::string& word);
 };
 
 class PortTrace final : public PortEventSink {
@@ -79,6 +81,7 @@ public:
         return inner_->awaitReceived(base, timeoutNs);
     }
     DeviceFailure deviceFailure() const override { return inner_->deviceFailure(); }
+    void note(const std::string& word) override;
 
 private:
     void recordNewDeviceFailure();

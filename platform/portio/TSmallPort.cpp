@@ -33,4 +33,10 @@ bool TSmallPort::awaitReceived(std::uint16_t base, std::int64_t timeoutNs) {
     return opened_ && backend_->awaitReceived(base, timeoutNs);
 }
 
+void TSmallPort::note(const std::string& word) {
+    if (opened_) {
+        backend_->note(word);
+    }
+}
+
 }  // namespace platform

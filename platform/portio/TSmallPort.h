@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/portio/PortBackend.h"
 
@@ -22,6 +23,7 @@ public:
     void writeByte(std::uint16_t port, std::uint8_t value);
     bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs);
     DeviceFailure deviceFailure() const { return backend_->deviceFailure(); }
+    void note(const std::string& word);
 
 private:
     std::unique_ptr<PortBackend> backend_;

@@ -121,6 +121,30 @@ TEST_F(Eeprom, ReadsWithoutACleanReplyKeepTheTableAndSaySo) {
     }
 }
 
+// A reply lost now and then costs a second ask, not the transfer: the table is taken, and the
+// status bar tells the operator the line is not as it should be.
+TEST_F(Eeprom, AddressesAnsweredOnlyWhenAskedAgainAreShownInPanel3) {
+    for (const bool write : {false, true}) {
+        FormBench bench;
+        bench.start();
+        TForm1& form = *bench.form;
+        std::size_t reads = 0;
+        bench.unit.onFrame = [&](const sim::FrameRecord& frame) {
+            reads += frame.bytes.front() == 0x52 ? 1 : 0;
+            // The first asks of addresses 24 and 77, the 25th and the 79th read, go unanswered.
+            const std::size_t next = reads + 1;
+            bench.unit.faults.unansweredReads = next == 25 || next == 79;
+        };
+        bench.dialogs.answers = {true};
+        bench.op->click(write ? *form.SpeedButton8 : *form.SpeedButton2);
+        EXPECT_EQ(form.PatternImage, bench.unit.eeprom) << write;
+        EXPECT_EQ(bench.dialogs.shown.size(), 1u) << write;
+        const std::string told = "2 addresses answered only when asked again: 24, 77";
+        EXPECT_EQ(form.StatusBar1->panelText(2), told) << write;
+        EXPECT_EQ(form.StatusBar1->hint(), told) << write;
+    }
+}
+
 TEST_F(Eeprom, AUnitAnsweringFFShows255InEveryDataCell) {
     bench.unit.faults.readReply = 0xFF;
     bench.dialogs.answers = {true};

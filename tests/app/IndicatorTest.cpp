@@ -37,7 +37,7 @@ TEST(Indicator, NoReplyIsNotConnected) {
     form.Image1Click();
     EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
     EXPECT_EQ(form.Label1->caption(), "Konekcija neuspesna");
-    EXPECT_EQ(bench.trace.str(), probeTrace(std::nullopt));
+    EXPECT_EQ(bench.trace.str(), unansweredProbeTrace());
 }
 
 TEST(Indicator, AnyReplyButOIsNotConnected) {
@@ -59,7 +59,10 @@ TEST(Indicator, AnOWithMoreBehindItIsNotConnected) {
     form.Image1Click();
     EXPECT_EQ(form.Shape1->brushColor(), platform::clRed);
     EXPECT_EQ(form.Label1->caption(), "Konekcija neuspesna");
-    EXPECT_EQ(bench.trace.str(), replyFrameTrace(0x45, 0, 0) + " r2FD:61 r2F8:4F p5 r2FD:61");
+    EXPECT_EQ(bench.trace.str(), askedThrice(replyFrameTrace(0x45, 0, 0) +
+                                             " r2FD:61 r2F8:4F p5 r2FD:61 r2FD:61 r2F8:4F "
+                                             "#dropped " +
+                                             quietLineTrace()));
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ TEST_F(PortSelection, TypingRunsAChangePerCharacterAndOnlyCom2MovesBack) {
     EXPECT_EQ(bench.os.claims, (std::vector<std::string>{"COM1:", "COM1:", "COM1:", "COM2:"}));
     ASSERT_EQ(bench.os.releases.size(), 4u);
     EXPECT_EQ(bench.os.releases.front(), com2);
-    const std::string com1Init = std::string(InitCom1) + " ";
-    EXPECT_EQ(bench.trace.str(), com1Init + com1Init + com1Init + InitCom2Trace);
+    const std::string com1Start = std::string(InitCom1) + " p60 ";
+    EXPECT_EQ(bench.trace.str(), com1Start + com1Start + com1Start + StartCom2Trace);
     EXPECT_EQ(form().PortBase, 0x2F8);
     EXPECT_EQ(form().ComDeviceName, "COM2:");
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");

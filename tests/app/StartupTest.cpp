@@ -169,7 +169,7 @@ TEST(Startup, SuccessProgramsTheUartProbesAndFillsTheGrid) {
     EXPECT_EQ(form.StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form.StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ(form.StatusBar1->panelText(2), "/dev/ttyS1");
-    EXPECT_EQ(bench.trace.str(), InitCom2Trace + " " + ProbeTrace);
+    EXPECT_EQ(bench.trace.str(), StartCom2Trace + " " + ProbeTrace);
     EXPECT_EQ(form.Shape1->brushColor(), platform::clGreen);
     EXPECT_EQ(form.Label1->caption(), "  Konekcija uspesna");
     EXPECT_TRUE(form.SpeedButton2->isEnabled());

@@ -41,7 +41,7 @@ TEST_F(VanishedDevice, TheIndicatorClaimsItOnceItIsBackAndProgramsTheUartBeforeT
     bench.unit.faults.silent = true;
     bench.op->click(*form().Image1);
     EXPECT_EQ(bench.os.claims, std::vector<std::string>{"COM2:"});
-    EXPECT_EQ(bench.trace.str(), probeTrace(std::nullopt));
+    EXPECT_EQ(bench.trace.str(), unansweredProbeTrace());
     EXPECT_EQ(form().StatusBar1->color(), platform::clRed);
     EXPECT_EQ(form().StatusBar1->panelText(2), "/dev/ttyS1: No such file or directory");
     EXPECT_TRUE(bench.dialogs.shown.empty());
@@ -50,7 +50,7 @@ TEST_F(VanishedDevice, TheIndicatorClaimsItOnceItIsBackAndProgramsTheUartBeforeT
     bench.unit.faults.silent = false;
     bench.trace.clear();
     bench.op->click(*form().Image1);
-    EXPECT_EQ(bench.trace.str(), InitCom2Trace + " " + probeTrace(0x4F));
+    EXPECT_EQ(bench.trace.str(), StartCom2Trace + " " + probeTrace(0x4F));
     EXPECT_EQ(form().StatusBar1->color(), platform::clSilver);
     EXPECT_EQ(form().StatusBar1->panelText(0), "COM2 (4800,N,8,1)");
     EXPECT_EQ(form().StatusBar1->panelText(2), "/dev/ttyS1");

@@ -7,6 +7,7 @@
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ExchangeLogLines.h"
 #include "tests/cli/PatternTables.h"
+#include "tests/cli/SecondAsks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Traces.h"
 
@@ -116,7 +117,7 @@ TEST(Conventions, VerboseSaysEachExchangeInWordsAndTwiceAlsoEveryPortAccess) {
             words.push_back(line);
         }
     }
-    EXPECT_EQ(events, InitCom2Trace + " " + probeTrace(0x4F) + " " + LockTrace);
+    EXPECT_EQ(events, StartCom2Trace + " " + probeTrace(0x4F) + " " + LockTrace);
     EXPECT_EQ(words, (std::vector<std::string>{"probe: O", "lock"}));
 }
 
@@ -125,7 +126,7 @@ TEST(Conventions, DashIsStandardOutputForReadAndStandardInputForWriteAndVerify) 
     const Outcome read = RunProgram(ZENTROVA_CLI, {"--demo", "read", "-"});
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_EQ(Bytes(read.out.begin(), read.out.end()), demoTable());
-    EXPECT_EQ(read.err, "128 bytes read from demo unit into standard output\n");
+    EXPECT_EQ(WithoutSecondAsks(read.err), "128 bytes read from demo unit into standard output\n");
     EXPECT_FALSE(std::filesystem::exists("-"));
 
     const std::string table = dir.write("table.bin", demoTable());

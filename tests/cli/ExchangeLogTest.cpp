@@ -14,7 +14,7 @@
 namespace {
 
 // The UART set to 4800 8N1 with its FIFOs, then the probe that every unit command starts with.
-const std::string InitAndProbe = InitCom2Trace + " " + probeTrace(0x4F);
+const std::string InitAndProbe = StartCom2Trace + " " + probeTrace(0x4F);
 
 TEST(ExchangeLog, HoldsEveryAccessAndPauseOfACommandWithItsTime) {
     struct Case {

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "link/Exchanges.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ExchangeLogLines.h"
 #include "tests/cli/PatternTables.h"
+#include "tests/cli/SecondAsks.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempDir.h"
 
@@ -50,7 +52,8 @@ struct UnitFixture : ::testing::Test {
 struct ProbeCase {
     std::vector<std::string> faults;
     int exitCode;
-    std::string err;
+    std::string err;  // what the line says after the device's name, up to its end
+    std::string errEnd = ")";
 };
 
 struct ProbeAgainstFaults : UnitFixture, ::testing::WithParamInterface<ProbeCase> {};
@@ -59,10 +62,14 @@ TEST_P(ProbeAgainstFaults, ExitsZeroOnlyWhenTheUnitAnswersO) {
     start(GetParam().faults);
     const Outcome outcome = cli({"-q", "probe"});
     EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
-    const std::string err = GetParam().err.empty()
-                                ? ""
-                                : "zentrova-cli: " + unit->device() + ": " + GetParam().err + "\n";
-    EXPECT_EQ(outcome.err, err);
+    if (GetParam().err.empty()) {
+        EXPECT_EQ(outcome.err, "");
+        return;
+    }
+    // How late a late reply was found depends on when the program woke for it.
+    EXPECT_TRUE(outcome.err.starts_with("zentrova-cli: " + unit->device() + ": " + GetParam().err))
+        << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with(GetParam().errEnd + "\n")) << outcome.err;
 }
 
 template <typename Case>
@@ -83,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Within the bound the window waits for a late reply.
         ProbeCase{{"--reply-delay", "20"}, 0, ""},
         ProbeCase{{"--silent"}, 1, "the unit does not answer the probe (no reply)"},
-        ProbeCase{{"--reply-delay", "80"}, 1, "the unit does not answer the probe (no reply)"},
+        ProbeCase{{"--reply-delay", "80"},
+                  1,
+                  "the unit does not answer the probe (no reply (the unit answered 8",
+                  " ms late))"},
         ProbeCase{
             {"--echo"}, 1, "the unit does not answer the probe (no clean reply (0x00 and more))"},
         ProbeCase{
@@ -96,9 +106,10 @@ TEST_F(UnitFixture, TheLogMarksTheReadThatFoundNothing) {
     EXPECT_EQ(cli({"probe"}, {{"ZENTROVA_TRACE", path}}).exitCode, 1);
     const std::string text = EventsText(ReadExchangeLog(path, nullptr));
     // The wait on the device takes the whole bound at once: no steps between the two reads of
-    // the line status.
-    EXPECT_TRUE(text.ends_with(
-        "w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:60 r2FD:60 r2F8:-- p5"))
+    // the line status; so does the watch of the quiet line behind each ask.
+    EXPECT_TRUE(
+        text.ends_with("#ask3 r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 "
+                       "p5 r2FD:60 r2FD:60 r2F8:-- p5 r2FD:60 r2FD:60"))
         << text.substr(text.size() > 200 ? text.size() - 200 : 0);
 }
 
@@ -122,7 +133,7 @@ TEST_F(UnitFixture, BackupAndRestoreRoundTrip) {
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(write.out, "128 bytes written to " + unit->device() + " and verified\n");
     // Not a terminal: no progress.
-    EXPECT_EQ(write.err, "");
+    EXPECT_EQ(WithoutSecondAsks(write.err), "");
 
     // -q leaves out the bars on a terminal, and nothing else.
     PseudoTerminal quietTerminal;
@@ -142,12 +153,12 @@ TEST_F(UnitFixture, ReadStopsAtTheFirstAddressWithoutAReplyAndKeepsTheOldFile) {
     const std::string backup = dir.write("backup.bin", flipping(0xAA));
     const Outcome outcome = cli({"read", backup});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "zentrova-cli: " + unit->device() +
-                               ": no reply at EEPROM address 0 (pattern 0 M1); " + backup +
-                               " not written\n");
+    EXPECT_EQ(WithoutSecondAsks(outcome.err),
+              "zentrova-cli: " + unit->device() +
+                  ": no reply at EEPROM address 0 (pattern 0 M1); " + backup + " not written\n");
     EXPECT_EQ(TempDir::read(backup), flipping(0xAA));
     EXPECT_EQ(files(), (std::vector<std::string>{"backup.bin", "ttyLaser", "unit.log"}));
-    EXPECT_EQ(framesLogged("52"), 1u);
+    EXPECT_EQ(framesLogged("52"), devlink::MaxAsks);
 }
 
 TEST_F(UnitFixture, WriteNamesTheAddressThatDidNotKeepItsByte) {
@@ -156,7 +167,7 @@ TEST_F(UnitFixture, WriteNamesTheAddressThatDidNotKeepItsByte) {
     const Outcome outcome = cli({"write", dir.write("flipped.bin", image)});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(
-        outcome.err,
+        WithoutSecondAsks(outcome.err),
         "zentrova-cli: " + unit->device() +
             ": verification failed at 1 of 128 addresses\n  address 77 (pattern 13 M2): read " +
             std::to_string(demoTable()[77]) + ", expected " + std::to_string(image[77]) + "\n");
@@ -171,7 +182,7 @@ TEST_F(UnitFixture, VerifyNamesEveryDifferingAddressAndWritesNothing) {
     const std::string path = dir.write("table.bin", image);
     const Outcome outcome = cli({"verify", path});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err,
+    EXPECT_EQ(WithoutSecondAsks(outcome.err),
               "zentrova-cli: " + unit->device() + ": verification failed at 2 of 128 addresses\n" +
                   "  address 3 (pattern 3 M1): read " + std::to_string(demoTable()[3]) +
                   ", expected " + std::to_string(image[3]) +

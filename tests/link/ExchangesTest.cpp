@@ -141,8 +141,15 @@ TEST_P(ReplyWait, WatchesTheLineStatusThenReadsTheReceiverOnce) {
     } else {
         bench.unit.faults.replyDelayNs = std::int64_t(GetParam().replyDelayMs * 1e6);
     }
-    EXPECT_EQ(ProbeExchange(bench.wire).answer(), GetParam().reply);
-    EXPECT_EQ(bench.trace.str(), probeTrace(GetParam().reply, GetParam().lateMs));
+    const Reply reply = ProbeExchange(bench.wire);
+    EXPECT_EQ(reply.answer(), GetParam().reply);
+    // A reply past the bound is found when the line is watched after the exchange.
+    const std::string unanswered =
+        probeTrace(std::nullopt) + " " +
+        (GetParam().replyDelayMs > 0 ? "r2FD:61 r2F8:4F #late:55ms " : "") + quietLineTrace();
+    EXPECT_EQ(bench.trace.str(),
+              GetParam().reply ? probeTrace(GetParam().reply, GetParam().lateMs)
+                               : unanswered + " #ask2 " + unanswered + " #ask3 " + unanswered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, ReplyWait, ::testing::ValuesIn(waitCases),
@@ -190,19 +197,22 @@ private:
 struct DeviceWaitCase {
     const char* name;
     double replyDelayMs;  // -1: no reply
-    Reply reply;
-    const char* end;  // the trace after the frame and its closing pause
+    std::optional<std::uint8_t> reply;
+    const char* end;  // the trace of each ask after the frame and its closing pause
     double tookMs;    // the whole exchange, on the virtual clock
+    int waits;
 };
 
 // The last byte is written at 10 ms and reaches the unit 2.083 ms later; its reply takes as long
 // again. Waited for on the device, a late reply costs no part of a poll step, and silence ends
-// the wait at its bound as before.
+// the wait at its bound as before; the line is then watched for the half-frame timeout, on the
+// device too, before each next ask.
 const DeviceWaitCase deviceWaitCases[] = {
-    {"OnTimeNeedsNoWait", 0, Reply::Clean(0x4F), "r2FD:61 r2F8:4F p5 r2FD:60", 20},
-    {"LateEndsWithTheReply", 11.3, Reply::Clean(0x4F), "r2FD:60 r2FD:61 r2F8:4F p5 r2FD:60",
-     10 + 2 * 2.0833 + 11.3 + 5},
-    {"SilenceEndsAtTheBound", -1, Reply{}, "r2FD:60 r2FD:60 r2F8:-- p5", 15 + 50 + 5},
+    {"OnTimeNeedsNoWait", 0, 0x4F, "r2FD:61 r2F8:4F p5 r2FD:60", 20, 0},
+    {"LateEndsWithTheReply", 11.3, 0x4F, "r2FD:60 r2FD:61 r2F8:4F p5 r2FD:60",
+     10 + 2 * 2.0833 + 11.3 + 5, 1},
+    {"SilenceEndsAtTheBound", -1, std::nullopt, "r2FD:60 r2FD:60 r2F8:-- p5 r2FD:60 r2FD:60",
+     3 * (15 + 50 + 5 + 50), 6},
 };
 
 class ReplyWaitOnADevice : public ::testing::TestWithParam<DeviceWaitCase> {};
@@ -222,38 +232,46 @@ TEST_P(ReplyWaitOnADevice, EndsWhenTheReplyIsInNotAtAStep) {
         bench.unit.faults.replyDelayNs = std::int64_t(GetParam().replyDelayMs * 1e6);
     }
     const std::int64_t start = bench.os.clock.nowNs();
-    EXPECT_EQ(ProbeExchange({smallPort, bench.os, Com2Base}), GetParam().reply);
-    EXPECT_EQ(bench.trace.str(), replyFrameTrace(0x45, 0, 0) + " " + GetParam().end);
+    EXPECT_EQ(ProbeExchange({smallPort, bench.os, Com2Base}).answer(), GetParam().reply);
+    const std::string ask = replyFrameTrace(0x45, 0, 0) + " " + GetParam().end;
+    EXPECT_EQ(bench.trace.str(), GetParam().reply ? ask : askedThrice(ask));
     EXPECT_NEAR(double(bench.os.clock.nowNs() - start) / 1e6, GetParam().tookMs,
-                2 * WaitableLine::StepNs / 1e6);
-    EXPECT_EQ(waitable.waits, GetParam().replyDelayMs == 0 ? 0 : 1);
+                6 * WaitableLine::StepNs / 1e6);
+    EXPECT_EQ(waitable.waits, GetParam().waits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, ReplyWaitOnADevice, ::testing::ValuesIn(deviceWaitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+Reply thirdAsk(Reply reply) {
+    reply.asks = 3;
+    return reply;
+}
+
 struct ForeignBytesCase {
     const char* name;
     std::function<void(sim::LaserUnit::Faults&)> fault;
-    Reply reply;        // of the second of two reads, for address 2
-    const char* trace;  // of that read; "{02}" is the unit's byte there
+    Reply reply;        // of the second of two reads, for address 2, at its last ask
+    const char* trace;  // of that read's asks; "{02}" is the unit's byte there
 };
 
 // The line carries more than the replies. A byte that arrives before the frame's last byte went
-// out is cleared away with the FIFO; one that comes with the reply makes it doubtful.
+// out is cleared away with the FIFO; one that comes with the reply makes it doubtful, and the
+// frame is asked again once the second byte has been read away and the line is quiet.
 const ForeignBytesCase foreignBytesCases[] = {
     {"ALateDuplicateOfThePreviousReplyIsCleared", [](auto& f) { f.duplicateAfterNs = 11'000'000; },
      Reply::Clean(0x32),
      "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:{02} p5 "
      "r2FD:60"},
     {"ADuplicateWithinTheExchange", [](auto& f) { f.duplicateAfterNs = 1'000'000; },
-     Reply::Doubtful(0x32),
+     thirdAsk(Reply::Doubtful(0x32)),
      "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:{02} p5 "
      "r2FD:61"},
-    {"AStrayByteBeforeTheReply", [](auto& f) { f.strayBeforeReply = 0x00; }, Reply::Doubtful(0),
+    {"AStrayByteBeforeTheReply", [](auto& f) { f.strayBeforeReply = 0x00; },
+     thirdAsk(Reply::Doubtful(0)),
      "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:00 p5 "
      "r2FD:61"},
-    {"AnEchoingLine", [](auto& f) { f.echo = true; }, Reply::Doubtful(0x02),
+    {"AnEchoingLine", [](auto& f) { f.echo = true; }, thirdAsk(Reply::Doubtful(0x02)),
      "r2FA:C1 w2FA:C3 w2F8:52 p5 w2F8:02 p5 w2F8:02 r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:02 p5 "
      "r2FD:61"},
 };
@@ -267,8 +285,14 @@ TEST_P(ForeignBytes, AreNeverTakenForTheReply) {
     GetParam().fault(bench.unit.faults);
     ReadEepromByte(bench.wire, 1);
     bench.trace.clear();
-    EXPECT_EQ(ReadEepromByte(bench.wire, 2), GetParam().reply);
-    EXPECT_EQ(bench.trace.str(), expand(GetParam().trace, bench.unit));
+    const Reply reply = ReadEepromByte(bench.wire, 2);
+    EXPECT_EQ(reply, GetParam().reply);
+    const std::string ask = expand(GetParam().trace, bench.unit);
+    EXPECT_EQ(bench.trace.str(),
+              reply.clean()
+                  ? ask
+                  : askedThrice(ask + " " + expand("r2FD:61 r2F8:{02} #dropped ", bench.unit) +
+                                quietLineTrace()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, ForeignBytes, ::testing::ValuesIn(foreignBytesCases),
@@ -288,13 +312,15 @@ TEST(PortBytes, ClosedPortAccessReadsZeroAndWritesNothing) {
     InitUart(closed, Com2Base);
     EXPECT_EQ(ReadPortByte(closed, Com2Base + 2), 0);
     devlink::Wire wire{closed, bench.os, Com2Base};
-    EXPECT_EQ(ProbeExchange(wire), Reply{});
+    EXPECT_EQ(ProbeExchange(wire).kind, Reply::Kind::None);
     SendKeypadUnlock(wire);
     std::string waited;
     for (int i = 0; i < 50; ++i) {
         waited += "p1 ";
     }
-    EXPECT_EQ(bench.trace.str(), "p5 p5 p5 " + waited + "p5 p5 p5 p5");
+    // Each ask: the frame's pauses, the wait for a reply, the closing pause, the quiet line.
+    const std::string ask = "p5 p5 p5 " + waited + "p5 " + waited;
+    EXPECT_EQ(bench.trace.str(), ask + ask + ask + "p5 p5 p5");
     EXPECT_EQ(bench.com2.uart().lcr(), 0);
     EXPECT_TRUE(bench.unit.frames.empty());
 }

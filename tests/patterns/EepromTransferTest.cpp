@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "patterns/EepromTransfer.h"
+#include "patterns/TransferMessages.h"
 #include "tests/support/Traces.h"
 #include "tests/support/WireBench.h"
 
@@ -137,7 +138,11 @@ TEST(EepromTransfer, AReadWithoutEveryReplyGivesNoImage) {
         EXPECT_EQ(result.failed(), c.failed) << c.name;
         EXPECT_FALSE(result.anyDoubtful()) << c.name;
         EXPECT_FALSE(result.image().has_value()) << c.name;
-        EXPECT_EQ(bench.unit.frames.size(), 128u) << c.name;
+        // The first address that fails is asked three times; a unit that stopped answering
+        // then costs one ask at each address left.
+        EXPECT_EQ(bench.unit.frames.size(), 128u + 2) << c.name;
+        EXPECT_EQ(result.replies[c.failed.front()].asks, 3u) << c.name;
+        EXPECT_EQ(result.replies.back().asks, c.failed.size() == 1 ? 3u : 1u) << c.name;
     }
 }
 
@@ -150,9 +155,10 @@ TEST(EepromTransfer, SilenceNeverVerifiesNotEvenAZeroTable) {
     EXPECT_FALSE(result.verified());
     EXPECT_EQ(result.mismatches, range(0, 128));
     EXPECT_EQ(bench.unit.eeprom, zeros);
-    constexpr std::size_t unansweredVerify = 10 + 50 * 2 + 2 + 1;
+    constexpr std::size_t unansweredVerify = 10 + 50 * 2 + 2 + 1 + 50 * 2 + 1;
     const std::size_t lastVerify = bench.trace.events().size() - unansweredVerify;
-    EXPECT_EQ(slice(bench.trace, lastVerify, unansweredVerify), readTrace(0x7F, 0, std::nullopt));
+    EXPECT_EQ(slice(bench.trace, lastVerify, unansweredVerify),
+              readTrace(0x7F, 0, std::nullopt) + " " + quietLineTrace());
 }
 
 // A repaint of the progress takes real time; reported inside the pause that ends the address
@@ -208,9 +214,49 @@ TEST(EepromTransfer, AReadThatStopsAtAFailureReportsOnlyTheAddressesItAsks) {
     const auto result = patterns::ReadEeprom(
         bench.wire, [&](int a) { progress.push_back(a); }, patterns::OnFailure::Stop);
     EXPECT_EQ(result.failed(), range(49, 128));
-    EXPECT_EQ(bench.unit.frames.size(), 50u);
+    EXPECT_EQ(bench.unit.frames.size(), 49u + 3);
     ASSERT_EQ(progress.size(), 50u);
     EXPECT_EQ(progress.back(), 49);
+}
+
+// Each verify read's late reply was taken for the next address's: the faulty address passed and
+// its neighbour was blamed. Waited out, every late reply is read away where it belongs.
+TEST(EepromTransfer, AUnitThatAnswersLateIsNeverCreditedToAnotherAddress) {
+    OpenWire bench;
+    bench.initUart();
+    PatternImage fifties;
+    fifties.fill(50);
+    bench.unit.eeprom = fifties;
+    bench.unit.eeprom[77] = 99;
+    bench.unit.faults.replyDelayNs = 72'000'000;
+    const auto result = patterns::VerifyEeprom(bench.wire, fifties, nullptr);
+    EXPECT_EQ(result.mismatches, range(0, 128));
+    for (std::size_t a = 0; a < result.readBack.size(); ++a) {
+        EXPECT_FALSE(result.readBack[a].clean()) << a;
+        EXPECT_EQ(devlink::ReplyText(result.readBack[a]), "no reply (the unit answered 72 ms late)")
+            << a;
+    }
+}
+
+// A reply lost once costs a second ask, not the transfer; the addresses that needed one are
+// told, so that a line going bad shows before it fails.
+TEST(EepromTransfer, RepliesLostOnceAreAskedAgainAndCounted) {
+    OpenWire bench;
+    bench.initUart();
+    std::size_t reads = 0;
+    bench.unit.onFrame = [&](const sim::FrameRecord& frame) {
+        reads += frame.bytes.front() == 0x52 ? 1 : 0;
+        // The first asks of addresses 24 and 77, the 25th and the 79th read, go unanswered.
+        const std::size_t next = reads + 1;
+        bench.unit.faults.unansweredReads = next == 25 || next == 79;
+    };
+    const auto read = patterns::ReadEeprom(bench.wire, nullptr);
+    ASSERT_EQ(read.image(), bench.unit.eeprom);
+    EXPECT_EQ(patterns::AskedAgain(read.replies), (std::vector<std::size_t>{24, 77}));
+    EXPECT_EQ(patterns::AskedAgainText(patterns::AskedAgain(read.replies)),
+              "2 addresses answered only when asked again: 24, 77");
+    EXPECT_EQ(patterns::AskedAgainText({5}), "1 address answered only when asked again: 5");
+    EXPECT_EQ(patterns::AskedAgainText({}), "");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 // InitUart at COM2: interrupts off, divisor 24 (4800 baud), 8N1, FIFOs on at 14, DTR/RTS/OUT2.
 inline const std::string InitCom2Trace = "w2F9:00 w2FB:80 w2F8:18 w2F9:00 w2FB:03 w2FA:C7 w2FC:0B";
+// A line just claimed at COM2: its UART programmed, then quiet long enough for the unit to drop a
+// half frame that a run cut off may have left.
+inline const std::string StartCom2Trace = InitCom2Trace + " p60";
 
 // A 3-byte frame at COM2 with 5 ms after each byte.
 inline std::string frameTrace(int command, int first, int second) {
@@ -65,8 +68,29 @@ inline std::string probeTrace(std::optional<std::uint8_t> reply, unsigned lateMs
     return replyFrameTrace(0x45, 0, 0) + " " + closedReply(reply, lateMs);
 }
 
+// The line watched after an exchange without a clean reply, until it has been quiet for the
+// unit's half-frame timeout: the line status every 1 ms.
+inline std::string quietLineTrace() {
+    std::string trace;
+    for (unsigned i = 0; i < 50; ++i) {
+        trace += "r2FD:60 p1 ";
+    }
+    return trace + "r2FD:60";
+}
+
+// An exchange that got no clean reply at any of its three asks: `ask` is one ask with the watch
+// of the line behind it.
+inline std::string askedThrice(const std::string& ask) {
+    return ask + " #ask2 " + ask + " #ask3 " + ask;
+}
+
 // One EEPROM read at COM2: "R", the address and `second` (the address again, or 0), the reply.
 inline std::string readTrace(std::uint8_t address, std::uint8_t second,
                              std::optional<std::uint8_t> reply) {
     return replyFrameTrace(0x52, address, second) + " " + closedReply(reply);
+}
+
+// A probe at COM2 that got no reply at any of its asks.
+inline std::string unansweredProbeTrace() {
+    return askedThrice(probeTrace(std::nullopt) + " " + quietLineTrace());
 }

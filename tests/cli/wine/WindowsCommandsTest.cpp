@@ -8,6 +8,7 @@
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ExchangeLogLines.h"
 #include "tests/cli/PatternTables.h"
+#include "tests/cli/SecondAsks.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(WindowsCli, BackupWriteAndReadBack) {
     const Outcome write = cli({"write", windowsPath(flipped)});
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(write.out, "128 bytes written to COM2 and verified\n");
-    EXPECT_EQ(write.err, "");
+    EXPECT_EQ(WithoutSecondAsks(write.err), "");
 
     const Outcome verify = cli({"-q", "verify", windowsPath(flipped)});
     EXPECT_EQ(verify.exitCode, 0) << verify.err;
@@ -131,7 +132,7 @@ TEST_F(WindowsCli, WriteNamesTheAddressThatDidNotKeepItsByte) {
     const Bytes image = flipping(0xAA);
     const Outcome outcome = cli({"write", windowsPath(dir.write("flipped.bin", image))});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err,
+    EXPECT_EQ(WithoutSecondAsks(outcome.err),
               "zentrova-cli: COM2: verification failed at 1 of 128 addresses\n"
               "  address 77 (pattern 13 M2): read " +
                   std::to_string(demoTable()[77]) + ", expected " + std::to_string(image[77]) +
@@ -161,9 +162,10 @@ TEST_F(WindowsCli, TheLogOfASilentUnitsProbeEndsInTheReadThatFoundNothing) {
     const std::string text = EventsText(ReadExchangeLog(path, &header));
     EXPECT_TRUE(header.starts_with("# zentrova-cli pid ")) << header;
     // The wait on the device takes the whole bound at once: no steps between the two reads of
-    // the line status.
-    EXPECT_TRUE(text.ends_with(
-        "w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 p5 r2FD:60 r2FD:60 r2F8:-- p5"))
+    // the line status; so does the watch of the quiet line behind each ask.
+    EXPECT_TRUE(
+        text.ends_with("#ask3 r2FA:C1 w2FA:C3 w2F8:45 p5 w2F8:00 p5 w2F8:00 r2FA:C1 w2FA:C3 "
+                       "p5 r2FD:60 r2FD:60 r2F8:-- p5 r2FD:60 r2FD:60"))
         << text.substr(text.size() > 200 ? text.size() - 200 : 0);
 }
 
