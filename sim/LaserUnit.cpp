@@ -156,6 +156,10 @@ void LaserUnit::execute() {
 }
 
 void LaserUnit::answer(std::uint8_t reply, std::int64_t frameEndNs) {
+    ++replies_;
+    if (faults.lostReplyEvery != 0 && replies_ % faults.lostReplyEvery == 0) {
+        return;
+    }
     const std::int64_t atNs = frameEndNs + faults.replyDelayNs;
     // A break holds the line low for a whole character: its data bits are all 0. The UART
     // adds the framing error that brings.

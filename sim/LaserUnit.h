@@ -49,6 +49,7 @@ public:
         // A unit at another speed or a loose wire: LsrBreak is a reply that arrives as a break,
         // which reads as 0x00. Only a line that carries errors (`sendWithErrors`) shows them.
         std::uint8_t replyLineErrors = 0;  // the LSR error bits each reply arrives with
+        unsigned lostReplyEvery = 0;       // the line loses every so many replies; 0 for none
     };
 
     // What noise on the line reads as: a byte of all ones, as a glitch on an idle line gives.
@@ -90,6 +91,7 @@ private:
     std::optional<FrameRecord> partial_;
     std::int64_t lastByteNs_ = 0;
     std::optional<std::int64_t> nextNoiseNs_;
+    unsigned replies_ = 0;  // answered so far, lost ones too
 };
 
 }  // namespace sim

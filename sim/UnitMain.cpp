@@ -105,6 +105,10 @@ std::optional<Options> parse(int argc, char** argv) {
             } else {
                 options.faults.noiseEveryNs = ns.value_or(0);
             }
+        } else if (option == "--lose-reply") {
+            options.faults.lostReplyEvery =
+                static_cast<unsigned>(number(value, 10, 1000).value_or(0));
+            valid = options.faults.lostReplyEvery > 0;
         } else if (option == "--frames") {
             options.frames = number(value, 10, ~0UL).value_or(0);
             valid = options.frames > 0;
@@ -121,7 +125,7 @@ std::optional<Options> parse(int argc, char** argv) {
 constexpr const char* Usage =
     "usage: %s [--link PATH] [--silent] [--probe-reply HEX] [--read-reply HEX] "
     "[--no-read-reply] [--forget ADDRESS] [--reply-delay MS] [--latency-timer MS] [--stray HEX] "
-    "[--duplicate MS] [--echo] [--noise MS] [--frames N]\n";
+    "[--duplicate MS] [--echo] [--noise MS] [--lose-reply N] [--frames N]\n";
 
 void help(const char* program) {
     std::printf(Usage, program);
@@ -140,6 +144,7 @@ void help(const char* program) {
         "  --duplicate MS      sends each reply again, this long after it\n"
         "  --echo              a line that echoes every byte the PC sends\n"
         "  --noise MS          a noise byte (0xFF) towards the PC this often\n"
+        "  --lose-reply N      a line that loses every Nth reply\n"
         "  --frames N          ends after N frames\n");
 }
 

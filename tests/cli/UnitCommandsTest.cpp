@@ -161,6 +161,25 @@ TEST_F(UnitFixture, ReadStopsAtTheFirstAddressWithoutAReplyAndKeepsTheOldFile) {
     EXPECT_EQ(framesLogged("52"), devlink::MaxAsks);
 }
 
+// A line that loses a reply now and then costs second asks, not the backup; the operator is told
+// where, and -v shows each second ask.
+TEST_F(UnitFixture, ALineThatLosesRepliesCostsSecondAsksNotTheBackup) {
+    // The probe is the first reply: the read's 40th, 80th and 120th are lost.
+    start({"--lose-reply", "40"});
+    const std::string backup = dir.file("backup.bin");
+    const Outcome read = cli({"-v", "read", backup});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(TempDir::read(backup), demoTable());
+    EXPECT_NE(read.err.find("\n3 addresses answered only when asked again: 38, 77, 116\n"),
+              std::string::npos)
+        << read.err;
+    EXPECT_NE(read.err.find("read 38 (pattern 38 M1): no reply\nasked again (2 of 3)\nread 38 "
+                            "(pattern 38 M1): 0x"),
+              std::string::npos)
+        << read.err;
+    EXPECT_EQ(framesLogged("52"), 128u + 3);
+}
+
 TEST_F(UnitFixture, WriteNamesTheAddressThatDidNotKeepItsByte) {
     start({"--forget", "77"});
     const Bytes image = flipping(0xAA);
