@@ -224,7 +224,9 @@ TEST_F(WindowUnderWine, AReadThatGetsNoRepliesIsAnErrorAndNoTable) {
     closeWindow();
 
     const std::vector<std::string> sent = frames(unitLog());
-    EXPECT_EQ(countOf(sent, "52"), 128);
+    // The first address is asked three times; after it, a unit that does not answer is asked
+    // once at each address.
+    EXPECT_EQ(countOf(sent, "52"), 128 + 2);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "61 00 00");
 }
