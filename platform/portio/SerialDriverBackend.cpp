@@ -75,6 +75,9 @@ SerialDriverBackend::SerialDriverBackend(ClaimedDevices& claims)
             }
         };
         com.uart.onFifoClear = [this, &com](bool receive, bool transmit) {
+            if (receive) {
+                com.marks.reset();
+            }
             if (com.fd >= 0) {
                 clearFifos(com.fd, receive, transmit);
             }
@@ -103,6 +106,7 @@ int SerialDriverBackend::device(Com& com) {
         // The device keeps the line it was claimed with until the program programs the UART:
         // the registers of a UART nobody has programmed yet describe no line worth setting.
         com.claim = claimed.claim;
+        com.marks.reset();
         requestLowLatency(claimed.descriptor);
     }
     return claimed.descriptor;
@@ -167,8 +171,9 @@ bool SerialDriverBackend::awaitReceived(std::uint16_t base, std::int64_t timeout
 }
 
 void SerialDriverBackend::takeReceived(Com& com, int fd) {
-    std::uint8_t buffer[device::Uart16550::FifoSize];
-    const std::size_t room = device::Uart16550::FifoSize - com.uart.rxCount();
+    // The room is in bytes as the UART receives them; a mark reads as two or three of the
+    // device's, so that many never overfill the FIFO.
+    const std::size_t room = com.marks.rawRoom(device::Uart16550::FifoSize - com.uart.rxCount());
     if (room == 0) {
         return;
     }
@@ -184,12 +189,19 @@ void SerialDriverBackend::takeReceived(Com& com, int fd) {
         }
         return;
     }
-    const ssize_t n = ::read(fd, buffer, room);
+    std::uint8_t raw[device::Uart16550::FifoSize];
+    const ssize_t n = ::read(fd, raw, room);
     if (n < 0 || (n == 0 && (watched.revents & POLLHUP) != 0)) {
         noteFailure(com, n < 0 ? errno : 0);
     }
-    for (ssize_t i = 0; i < n; ++i) {
-        com.uart.receive(buffer[i]);
+    if (n <= 0) {
+        return;
+    }
+    MarkedInput::Byte bytes[device::Uart16550::FifoSize];
+    const bool parity = com.uart.lineSettings().parity != device::Uart16550::Parity::None;
+    const std::size_t count = com.marks.decode({raw, static_cast<std::size_t>(n)}, parity, bytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        com.uart.receive(bytes[i].value, bytes[i].errors);
     }
 }
 
@@ -217,6 +229,11 @@ void SerialDriverBackend::setLine(int fd, const device::Uart16550::LineSettings&
         return;
     }
     cfmakeraw(&tio);
+    // Bytes with a parity or framing error, and breaks, come marked: "\377 \0 x", "\377 \0 \0";
+    // a data byte 0xFF then comes doubled. Ignored, stripped or taken as a signal, they would
+    // pass as clean bytes or not at all.
+    tio.c_iflag &= ~(IGNPAR | IGNBRK | BRKINT | ISTRIP);
+    tio.c_iflag |= INPCK | PARMRK;
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     tio.c_cflag |= CLOCAL | CREAD | characterSize(line.dataBits) | parityFlags(line.parity);
     if (line.stopBits == 2) {

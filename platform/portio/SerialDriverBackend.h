@@ -7,6 +7,7 @@
 
 #include "device/Uart16550.h"
 #include "platform/os/ClaimedDevices.h"
+#include "platform/portio/MarkedInput.h"
 #include "platform/portio/PortBackend.h"
 
 namespace platform {
@@ -15,9 +16,11 @@ namespace platform {
 // here and carried over the serial device that the claim holds for that port (COM1 at 0x3F8,
 // COM2 at 0x2F8). A byte written to the transmit register goes to the device at once; the line
 // status's data-ready bit and the receive register show what the device has received by then;
-// the divisor and line control registers set the device's line. Nothing blocks but a wait for a
-// reply, and that only as long as the caller bounds it: exchanges run inside handlers. Without
-// a claim, or once the device has gone away, writes go nowhere and reads give 0.
+// the divisor and line control registers set the device's line, set to mark each byte received
+// with an error, so that the line status shows the error with the byte. Nothing blocks but a
+// wait for a reply, and that only as long as the caller bounds it: exchanges run inside
+// handlers. Without a claim, or once the device has gone away, writes go nowhere and reads
+// give 0.
 class SerialDriverBackend final : public PortBackend {
 public:
     // A call on the device that the system refused: the call's name and the system's error.
@@ -52,7 +55,8 @@ private:
         std::string name;
         device::Uart16550 uart;
         std::uint64_t claim = 0;
-        int fd = -1;  // the device during the current register write
+        int fd = -1;          // the device during the current register write
+        MarkedInput marks{};  // the line errors the driver marks in what it hands over
     };
     Com* find(std::uint16_t port, unsigned& offset);
     // The claimed device's descriptor, or -1.

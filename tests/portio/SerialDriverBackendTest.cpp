@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -148,6 +149,22 @@ TEST_F(SerialDriver, TheLineStatusShowsDataReadyOnlyWhileABytesWaits) {
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady, 0);
 }
 
+// The line marks errors, and so doubles a data byte 0xFF, which must still read as one.
+TEST_F(SerialDriver, AData0xFFArrivesAsOneByteOnALineThatMarksErrors) {
+    InitUart(smallPort, Com2Base);
+    const termios tio = line();
+    EXPECT_EQ(tio.c_iflag & (INPCK | PARMRK), tcflag_t(INPCK | PARMRK));
+    EXPECT_EQ(tio.c_iflag & (IGNPAR | IGNBRK | BRKINT | ISTRIP), 0u);
+    terminal.send({0xFF, 0x4F, 0xFF, 0xFF});
+    Bytes reads;
+    for (int i = 0; i < 4; ++i) {
+        reads.push_back(ReadPortByte(smallPort, Com2Base + RegLsr));
+        reads.push_back(ReadPortByte(smallPort, Com2Base));
+    }
+    reads.push_back(ReadPortByte(smallPort, Com2Base + RegLsr));
+    EXPECT_EQ(reads, (Bytes{0x61, 0xFF, 0x61, 0x4F, 0x61, 0xFF, 0x61, 0xFF, 0x60}));
+}
+
 // A lower bound only: a loaded machine may wake the wait later, never earlier.
 TEST_F(SerialDriver, AReplyWaitEndsWithTheByteOrAtItsBound) {
     InitUart(smallPort, Com2Base);
@@ -181,7 +198,7 @@ TEST_F(SerialDriver, AVanishedDeviceReadsZeroAndTakesWritesWithoutComplaint) {
     InitUart(smallPort, Com2Base);
     terminal.hangUp();
     const devlink::Wire wire{smallPort, os, Com2Base};
-    EXPECT_EQ(ProbeExchange(wire), devlink::Reply{});
+    EXPECT_EQ(ProbeExchange(wire).kind, devlink::Reply::Kind::None);
     WriteEepromByte(wire, 3, 4);
     EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0);
 }
@@ -250,6 +267,103 @@ TEST(SerialDriverFailures, TheTraceShowsTheRefusalsThatChangeTheLine) {
               "r2FD:60 w2FB:80 w2FB:03 !tcgetattr:25 w2FA:03 !tcflush:25 w2FC:01 "
               "w2FB:03 !tcgetattr:25");
     EXPECT_EQ(backend.deviceFailure(), (platform::DeviceFailure{"tcgetattr", ENOTTY, 3}));
+}
+
+// A serial device whose driver marks line errors, scripted: the test writes what such a
+// terminal hands over into the other end of a socket pair. Terminal calls on a socket fail and
+// are only noted.
+class MarkingDevice final : public platform::ClaimedDevices {
+public:
+    MarkingDevice() { ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends_); }
+    ~MarkingDevice() override {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+    MarkingDevice(const MarkingDevice&) = delete;
+    MarkingDevice& operator=(const MarkingDevice&) = delete;
+
+    platform::ClaimedDevice claimedDevice(const std::string& comName) const override {
+        return comName == "COM2:" ? platform::ClaimedDevice{ends_[0], claim_}
+                                  : platform::ClaimedDevice{};
+    }
+    std::string comDevice(const std::string&) const override { return "socket"; }
+    void claimVanished(const std::string&, std::uint64_t, int) override {}
+
+    void hand(const Bytes& bytes) {
+        ASSERT_EQ(::write(ends_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // The same descriptor stands for a device claimed anew.
+    void claimAgain() { ++claim_; }
+
+private:
+    int ends_[2] = {-1, -1};
+    std::uint64_t claim_ = 1;
+};
+
+class SerialDriverMarks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(smallPort.Open());
+        InitUart(smallPort, Com2Base);
+        trace.clear();
+    }
+    // Line status and receive register in turn until the line status shows nothing.
+    std::string drain() {
+        trace.clear();
+        while ((ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady) != 0) {
+            ReadPortByte(smallPort, Com2Base);
+        }
+        return trace.str();
+    }
+
+    MarkingDevice device;
+    platform::PortTrace trace;
+    platform::TSmallPort smallPort{std::make_unique<platform::TracingPortBackend>(
+        std::make_unique<platform::SerialDriverBackend>(device), trace)};
+};
+
+// 0x60: the transmitter is idle; 0x01 data ready; 0x80 an error in the FIFO; 0x08 framing,
+// 0x04 parity, 0x10 break.
+TEST_F(SerialDriverMarks, EachMarkedByteShowsInTheLineStatusWithItsErrors) {
+    device.hand({0x41, 0xFF, 0xFF, 0xFF, 0x00, 0x42, 0xFF, 0x00, 0x00, 0x43});
+    EXPECT_EQ(drain(),
+              "r2FD:E1 r2F8:41 r2FD:E1 r2F8:FF r2FD:E9 r2F8:42 r2FD:F9 r2F8:00 r2FD:61 r2F8:43 "
+              "r2FD:60");
+
+    // With a parity bit on the line the mark is a parity error; it may come in two reads.
+    WritePortByte(smallPort, Com2Base + RegLcr, 0x1B);
+    device.hand({0xFF, 0x00});
+    EXPECT_EQ(drain(), "r2FD:60");
+    device.hand({0x44});
+    EXPECT_EQ(drain(), "r2FD:E5 r2F8:44 r2FD:60");
+}
+
+// The FIFO takes what fits of the bytes as received: a mark cut by that room is finished by the
+// next read, and nothing is lost.
+TEST_F(SerialDriverMarks, TheFifoCountsDecodedBytes) {
+    Bytes fifteen(15, 0x30);
+    device.hand(fifteen);
+    device.hand({0xFF, 0x00, 0x42, 0xFF, 0xFF});
+    EXPECT_EQ(ReadPortByte(smallPort, Com2Base + RegLsr), 0x61);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(ReadPortByte(smallPort, Com2Base), 0x30);
+    }
+    EXPECT_EQ(drain(), "r2FD:E9 r2F8:42 r2FD:61 r2F8:FF r2FD:60");
+}
+
+// A flush or a new claim ends a mark begun: what comes after is data.
+TEST_F(SerialDriverMarks, AFlushOrANewClaimForgetsAMarkBegun) {
+    device.hand({0xFF});
+    EXPECT_EQ(drain(), "r2FD:60");
+    FlushReceiveFifo(smallPort, Com2Base);
+    device.hand({0x00, 0x41});
+    EXPECT_EQ(drain(), "r2FD:61 r2F8:00 r2FD:61 r2F8:41 r2FD:60");
+
+    device.hand({0xFF});
+    EXPECT_EQ(drain(), "r2FD:60");
+    device.claimAgain();
+    device.hand({0x00, 0x41});
+    EXPECT_EQ(drain(), "r2FD:61 r2F8:00 r2FD:61 r2F8:41 r2FD:60");
 }
 
 }  // namespace
