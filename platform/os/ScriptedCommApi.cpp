@@ -1,6 +1,7 @@
 #include "platform/os/ScriptedCommApi.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -45,8 +46,9 @@ bool ScriptedCommApi::isOpen(const std::string& name) const {
 }
 
 void ScriptedCommApi::deliver(ScriptedComDevice& com) {
-    while (!com.arriving.empty() && com.arriving.front().first <= clock_.nowNs()) {
-        com.input.push_back(com.arriving.front().second);
+    while (!com.arriving.empty() && com.arriving.front().atNs <= clock_.nowNs()) {
+        com.input.push_back(com.arriving.front().byte);
+        com.errors |= com.arriving.front().errors;
         com.arriving.pop_front();
     }
 }
@@ -190,7 +192,7 @@ bool ScriptedCommApi::clearCommError(HANDLE handle, DWORD& errors, COMSTAT& stat
         return false;
     }
     deliver(*com);
-    errors = 0;
+    errors = std::exchange(com->errors, 0);
     status = COMSTAT{};
     status.cbInQue = static_cast<DWORD>(com->input.size());
     return true;
@@ -217,8 +219,8 @@ bool ScriptedCommApi::readFile(HANDLE handle, void* buffer, DWORD size, DWORD& r
         clock_.nowNs() +
         std::int64_t{t.ReadTotalTimeoutConstant + t.ReadTotalTimeoutMultiplier * size} * 1'000'000;
     const std::int64_t start = clock_.nowNs();
-    while (read < size && !com->arriving.empty() && com->arriving.front().first <= deadline) {
-        clock_.advanceNs(com->arriving.front().first - clock_.nowNs());
+    while (read < size && !com->arriving.empty() && com->arriving.front().atNs <= deadline) {
+        clock_.advanceNs(com->arriving.front().atNs - clock_.nowNs());
         take(*com, bytes, size, read);
     }
     if (read < size) {

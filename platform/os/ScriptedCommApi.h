@@ -17,8 +17,17 @@ struct ScriptedComDevice {
     DCB line{};
     COMMTIMEOUTS timeouts{};
     std::deque<std::uint8_t> input;  // received, not yet read
-    // Bytes on their way, each with the virtual time at which the driver has it.
-    std::deque<std::pair<std::int64_t, std::uint8_t>> arriving;
+    // The CE_ flags the next ClearCommError reports, and clears: the line errors of the bytes
+    // in `input`, or a break that left no byte.
+    DWORD errors = 0;
+    // Bytes on their way, each with the virtual time at which the driver has it and the CE_
+    // flags it comes with.
+    struct Arrival {
+        std::int64_t atNs;
+        std::uint8_t byte;
+        DWORD errors = 0;
+    };
+    std::deque<Arrival> arriving;
     std::vector<std::uint8_t> output;  // written
     // Called after each write, so that a scripted unit can answer.
     std::function<void(ScriptedComDevice& device)> onWrite;

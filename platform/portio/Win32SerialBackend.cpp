@@ -121,38 +121,62 @@ bool Win32SerialBackend::awaitReceived(std::uint16_t base, std::int64_t timeoutN
     if (ms != com->readWaitMs && !readWaitingUpTo(*com, handle, ms)) {
         return false;
     }
-    return readInto(*com, handle, 1);
-}
-
-void Win32SerialBackend::takeReceived(Com& com, void* handle) {
-    if (com.uart.rxCount() == FifoSize) {
-        return;
-    }
-    DWORD errors = 0;
-    COMSTAT status{};
-    if (!comm_.clearCommError(handle, errors, status)) {
-        noteFailure(com, comm_.lastError());
-        return;
-    }
-    // Only what is there: a read that asks for more may wait for it.
-    if (status.cbInQue > 0) {
-        readInto(com, handle, status.cbInQue);
-    }
-}
-
-bool Win32SerialBackend::readInto(Com& com, void* handle, std::size_t count) {
-    const std::size_t room = std::min(count, FifoSize - com.uart.rxCount());
-    if (room == 0) {
-        return true;
-    }
-    std::uint8_t buffer[FifoSize];
+    std::uint8_t byte = 0;
     DWORD n = 0;
-    if (!comm_.readFile(handle, buffer, static_cast<DWORD>(room), n)) {
-        noteFailure(com, comm_.lastError());
+    if (!readUpTo(*com, handle, &byte, 1, n)) {
         return false;
     }
-    for (DWORD i = 0; i < n; ++i) {
-        com.uart.receive(buffer[i]);
+    // The driver notes an error as the byte comes in: the take after the read has it.
+    if (n == 1) {
+        takeReceived(*com, handle, {&byte, 1});
+    }
+    return true;
+}
+
+void Win32SerialBackend::takeReceived(Com& com, void* handle,
+                                      std::span<const std::uint8_t> waited) {
+    const std::size_t room = FifoSize - com.uart.rxCount();
+    if (room == 0) {
+        return;
+    }
+    std::uint8_t bytes[FifoSize];
+    std::copy(waited.begin(), waited.end(), bytes);
+    std::size_t count = waited.size();
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (comm_.clearCommError(handle, errors, status)) {
+        // Only what is there: a read that asks for more may wait for it.
+        const std::size_t wanted = std::min<std::size_t>(status.cbInQue, room - count);
+        DWORD n = 0;
+        if (wanted > 0 && readUpTo(com, handle, bytes + count, wanted, n)) {
+            count += n;
+        }
+    } else {
+        noteFailure(com, comm_.lastError());
+    }
+    if ((errors & (CE_OVERRUN | CE_RXOVER)) != 0) {
+        com.uart.overrun();
+    }
+    // The driver says which errors came since the last take, not with which byte: each byte
+    // of the take carries them all. A break that left no byte in the buffer is the 0x00 that
+    // a UART receives for it.
+    const std::uint8_t lineErrors = ((errors & CE_RXPARITY) != 0 ? LsrParityError : 0) |
+                                    ((errors & CE_FRAME) != 0 ? LsrFramingError : 0) |
+                                    ((errors & CE_BREAK) != 0 ? LsrBreak : 0);
+    if (count == 0 && (errors & CE_BREAK) != 0) {
+        bytes[count++] = 0x00;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        com.uart.receive(bytes[i], lineErrors);
+    }
+}
+
+bool Win32SerialBackend::readUpTo(Com& com, void* handle, std::uint8_t* bytes, std::size_t count,
+                                  unsigned long& read) {
+    read = 0;
+    if (!comm_.readFile(handle, bytes, static_cast<DWORD>(count), read)) {
+        noteFailure(com, comm_.lastError());
+        return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "device/Uart16550.h"
@@ -50,9 +51,12 @@ private:
     Com* find(std::uint16_t port, unsigned& offset);
     // The claimed device's handle, or nullptr.
     void* device(Com& com);
-    void takeReceived(Com& com, void* handle);
-    // Reads up to `count` bytes into the UART, waiting up to the read bound for them.
-    bool readInto(Com& com, void* handle, std::size_t count);
+    // Takes the driver's line errors and the bytes it holds, after `waited`, what a read that
+    // waited has just brought.
+    void takeReceived(Com& com, void* handle, std::span<const std::uint8_t> waited = {});
+    // Reads up to `count` bytes, waiting up to the read bound for them.
+    bool readUpTo(Com& com, void* handle, std::uint8_t* bytes, std::size_t count,
+                  unsigned long& read);
     // Tells the claim's owner when a failure means the device has gone away; true then.
     bool noteFailure(Com& com, unsigned long error);
     // Keeps the refusal of `operation` when `done` is false; true when it was done.

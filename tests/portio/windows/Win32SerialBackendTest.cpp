@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,69 @@ TEST_F(Win32SerialBackendTest, AnExchangeRunsAtRaisedPriorityAndReadsTheReplyOnT
               std::string::npos);
     EXPECT_GE(clock.nowNs() - silent, std::int64_t{devlink::ReplyTimeoutMs} * 1'000'000);
     EXPECT_EQ(comm.calls.back(), "SetThreadPriority -1");
+}
+
+struct CommErrorCase {
+    const char* name;
+    std::vector<std::uint8_t> input;
+    DWORD errors;
+    std::string reads;  // line status and receive register in turn, as the trace has them
+};
+
+void PrintTo(const CommErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Win32CommErrors : public Win32SerialBackendTest,
+                        public ::testing::WithParamInterface<CommErrorCase> {};
+
+// 0x60: the transmitter is idle; 0x01 data ready; 0x80 an error in the FIFO; 0x08 framing,
+// 0x04 parity, 0x10 break, 0x02 overrun.
+TEST_P(Win32CommErrors, MarkEveryByteOfTheirTake) {
+    ASSERT_TRUE(smallPort.Open());
+    initUart();
+    platform::ScriptedComDevice& com = comm.devices["COM2:"];
+    com.input.assign(GetParam().input.begin(), GetParam().input.end());
+    com.errors = GetParam().errors;
+    trace.clear();
+    while ((devlink::ReadPortByte(smallPort, Com2Base + RegLsr) & LsrDataReady) != 0) {
+        devlink::ReadPortByte(smallPort, Com2Base);
+    }
+    EXPECT_EQ(trace.str(), GetParam().reads);
+    EXPECT_EQ(com.errors, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32SerialBackend, Win32CommErrors,
+    ::testing::Values(
+        CommErrorCase{"Clean", {0x4F}, 0, "r2FD:61 r2F8:4F r2FD:60"},
+        CommErrorCase{"Framing", {0x4F}, CE_FRAME, "r2FD:E9 r2F8:4F r2FD:60"},
+        CommErrorCase{"Parity", {0x4F}, CE_RXPARITY, "r2FD:E5 r2F8:4F r2FD:60"},
+        CommErrorCase{"BreakWithItsZero", {0x00}, CE_BREAK, "r2FD:F9 r2F8:00 r2FD:60"},
+        CommErrorCase{"BreakWithoutAByte", {}, CE_BREAK, "r2FD:F9 r2F8:00 r2FD:60"},
+        CommErrorCase{"EachByteOfTheTake",
+                      {0x4F, 0x50},
+                      CE_FRAME | CE_RXPARITY,
+                      "r2FD:ED r2F8:4F r2FD:ED r2F8:50 r2FD:60"},
+        CommErrorCase{"Overrun", {0x4F}, CE_OVERRUN, "r2FD:63 r2F8:4F r2FD:60"},
+        CommErrorCase{"InputBufferOverflow", {0x4F}, CE_RXOVER, "r2FD:63 r2F8:4F r2FD:60"},
+        CommErrorCase{"AnOverrunWithNoByte", {}, CE_OVERRUN, "r2FD:62"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reply that a waiting read brings is marked with the errors the driver noted as it came.
+TEST_F(Win32SerialBackendTest, AReplyAwaitedCarriesTheErrorsItCameWith) {
+    ASSERT_TRUE(smallPort.Open());
+    initUart();
+    platform::ScriptedComDevice& com = comm.devices["COM2:"];
+    com.arriving.push_back({clock.nowNs() + 8'000'000, 0x4F, CE_FRAME});
+    com.arriving.push_back({clock.nowNs() + 9'000'000, 0x50, 0});
+    trace.clear();
+    EXPECT_TRUE(smallPort.awaitReceived(Com2Base, 50'000'000));
+    EXPECT_EQ(devlink::ReadPortByte(smallPort, Com2Base + RegLsr), 0xE9);
+    EXPECT_EQ(devlink::ReadPortByte(smallPort, Com2Base), 0x4F);
+    clock.advanceMs(2);
+    EXPECT_EQ(devlink::ReadPortByte(smallPort, Com2Base + RegLsr), 0x61);
+    EXPECT_EQ(devlink::ReadPortByte(smallPort, Com2Base), 0x50);
 }
 
 }  // namespace
