@@ -15,7 +15,10 @@
 #                        capabilities, so without real-time priority (needs root)
 #   --load[=spin|compile]
 #                        a load beside the runs: two busy loops per CPU (spin, the default), or
-#                        this source tree compiled again and again, one job per CPU (compile)
+#                        this source tree compiled again and again, one job per CPU (compile);
+#                        in the runs' own session, so in their scheduler autogroup, where it
+#                        competes with the program thread by thread, as a compile started from
+#                        the same terminal does
 #   --keep DIR           copies each failed run's exchange log, unit log and messages into DIR
 #
 # Each run has a zentrova-unit of its own. A run fails when the program exits other than 0 or a
@@ -232,7 +235,7 @@ measure() {
             failed=$((failed + 1))
             failures+=("$route $command run $i: exit $status: $(tr -d '\r' <"$base.err" |
                 grep -v -e '^it looks like wine32' -e multiarch -e 'execute "dpkg' -e 'apt-get install' |
-                head -n 1)")
+                tail -n 1)")
             if [ -n "$keep" ]; then
                 cp "$base".* "$keep/" 2>/dev/null || true
             fi
