@@ -121,8 +121,9 @@ start_load() {
             done
             ;;
         compile)
-            cmake -S "$source_dir" -B "$work/load-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-                -DZENTROVA_BUILD_TESTS=OFF >"$work/load-configure.log" 2>&1 ||
+            cmake -S "$source_dir" -B "$work/load-build" -G Ninja \
+                -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_BUILD_TESTS=OFF \
+                >"$work/load-configure.log" 2>&1 ||
                 { echo "reliability: the load's build cannot be configured" >&2; exit 1; }
             compile_loop "$work/load-build" &
             load_pids+=("$!")
@@ -177,7 +178,9 @@ start_wine() {
 # The server ends the prefix's other processes (winedevice.exe and the like) with itself.
 stop_wine() {
     if [ -n "$wineserver_pid" ]; then
-        "${as_user[@]}" "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || kill "$wineserver_pid" 2>/dev/null || true
+        if ! "${as_user[@]}" "${wine_env[@]}" wineserver -k >/dev/null 2>&1; then
+            kill "$wineserver_pid" 2>/dev/null || true
+        fi
         wait "$wineserver_pid" 2>/dev/null || true
         wineserver_pid=""
     fi
@@ -192,7 +195,8 @@ second_asks() {
 }
 
 asked_again() {
-    cat "$@" | tr -d '\r' | { grep -oE '[0-9]+ address(es)? answered only when asked again' || true; } |
+    cat "$@" | tr -d '\r' |
+        { grep -oE '[0-9]+ address(es)? answered only when asked again' || true; } |
         awk '{ sum += $1 } END { print sum + 0 }'
 }
 
@@ -222,19 +226,22 @@ measure() {
         fi
         stop_unit
         if [ "$i" -eq 1 ]; then
-            said=$(tr -d '\r' <"$base.err" | grep -m1 -o 'the exchanges keep normal priority ([^)]*)' || true)
+            said=$(tr -d '\r' <"$base.err" |
+                grep -m1 -o 'the exchanges keep normal priority ([^)]*)' || true)
             if [ -z "$said" ] && [ "$route" = wine ]; then
                 said="no word on priority: Wine maps the thread priority the program asks for"
             fi
             notes+=("$route $command: ${said:-no word on priority: real-time priority was granted}")
         fi
-        if [ "$status" -eq 0 ] && [ "$command" = read ] && ! cmp -s "$file" "$work/expected.bin"; then
+        if [ "$status" -eq 0 ] && [ "$command" = read ] &&
+            ! cmp -s "$file" "$work/expected.bin"; then
             status=read-wrong-bytes
         fi
         if [ "$status" != 0 ]; then
             failed=$((failed + 1))
             failures+=("$route $command run $i: exit $status: $(tr -d '\r' <"$base.err" |
-                grep -v -e '^it looks like wine32' -e multiarch -e 'execute "dpkg' -e 'apt-get install' |
+                grep -v -e '^it looks like wine32' -e multiarch -e 'execute "dpkg' \
+                    -e 'apt-get install' |
                 tail -n 1)")
             if [ -n "$keep" ]; then
                 cp "$base".* "$keep/" 2>/dev/null || true
@@ -307,7 +314,11 @@ echo "build: $build${cli_exe:+, $cli_exe}"
 if [ -n "$user" ]; then
     echo "as: $user (RLIMIT_RTPRIO $rtprio, no capabilities)"
 else
-    echo "as: $(id -un) (RLIMIT_RTPRIO $rtprio$([ "$(id -u)" -eq 0 ] && echo ", but root's capabilities"))"
+    capabilities=""
+    if [ "$(id -u)" -eq 0 ]; then
+        capabilities=", but root's capabilities"
+    fi
+    echo "as: $(id -un) (RLIMIT_RTPRIO $rtprio$capabilities)"
 fi
 echo "load: ${load:-none} (load average $load_start at the start, $load_end at the end; $cpus CPUs)"
 for note in "${notes[@]}"; do
