@@ -4,11 +4,12 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/BenchTable.h"
 #include "bench/ExchangeBench.h"
@@ -31,6 +32,69 @@
 #include "tests/support/MachineStalls.h"
 
 namespace {
+
+constexpr const char* Usage =
+    "usage: zentrova-bench [PLAYBACK_SECONDS [LOADED_RUNS]]\n"
+    "       zentrova-bench --routes | --breakdown [RUNS] | --wine-window | --several-units\n"
+    "\n"
+    "  PLAYBACK_SECONDS    the whole table, with this long a playback at 1 s (default 60)\n"
+    "  LOADED_RUNS         write+verify runs beside a load, for split frames (default 10)\n"
+    "  --routes            only the exchanges over each route\n"
+    "  --breakdown [RUNS]  where the pseudo-terminal route's transfers lose time (default 5)\n"
+    "  --wine-window       only zentrova.exe's window under Wine\n"
+    "  --several-units     only four zentrova-cli writing four units at once\n"
+    "  -h, --help          this text\n";
+
+enum class Run { Everything, Routes, Breakdown, WineWindow, SeveralUnits, Help };
+
+struct Options {
+    Run run = Run::Everything;
+    int playbackSeconds = 60;
+    int loadedRuns = 10;
+    int breakdownRuns = 5;
+};
+
+bool isCount(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Takes what the usage names and nothing else: a mistyped option would start minutes of runs.
+std::optional<Options> parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    if (std::any_of(args.begin(), args.end(),
+                    [](const std::string& arg) { return arg == "--help" || arg == "-h"; })) {
+        options.run = Run::Help;
+        return options;
+    }
+    std::vector<int*> counts{&options.playbackSeconds, &options.loadedRuns};
+    auto arg = args.begin();
+    if (arg != args.end() && arg->starts_with('-')) {
+        const std::map<std::string, Run> modes{{"--routes", Run::Routes},
+                                               {"--breakdown", Run::Breakdown},
+                                               {"--wine-window", Run::WineWindow},
+                                               {"--several-units", Run::SeveralUnits}};
+        const auto mode = modes.find(*arg++);
+        if (mode == modes.end()) {
+            return std::nullopt;
+        }
+        options.run = mode->second;
+        counts.clear();
+        if (options.run == Run::Breakdown) {
+            counts.push_back(&options.breakdownRuns);
+        }
+    }
+    if (static_cast<std::size_t>(args.end() - arg) > counts.size()) {
+        return std::nullopt;
+    }
+    for (auto count = counts.begin(); arg != args.end(); ++arg, ++count) {
+        if (!isCount(*arg)) {
+            return std::nullopt;
+        }
+        **count = std::max(1, std::stoi(*arg));
+    }
+    return options;
+}
 
 int simulated(bench::Table& table) {
     core::SteadyClock clock;
@@ -83,12 +147,19 @@ int pseudoTerminal(bench::Table& table, const std::string& backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--breakdown") {
-        return bench::printPacingBreakdown(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5) == 0 ? 0
-                                                                                                : 1;
+    const std::optional<Options> options = parseOptions({argv + 1, argv + argc});
+    if (!options) {
+        std::fputs(Usage, stderr);
+        return 2;
     }
-    // --several-units: only four command lines writing four units at once.
-    if (argc > 1 && std::string(argv[1]) == "--several-units") {
+    if (options->run == Run::Help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (options->run == Run::Breakdown) {
+        return bench::printPacingBreakdown(options->breakdownRuns) == 0 ? 0 : 1;
+    }
+    if (options->run == Run::SeveralUnits) {
         bench::Table table;
         const int failures = bench::timeSeveralUnits(table, "pty x4");
         table.print();
@@ -100,18 +171,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    // --wine-window: only zentrova.exe's window under Wine.
-    if (argc > 1 && std::string(argv[1]) == "--wine-window") {
+    if (options->run == Run::WineWindow) {
         bench::Table table;
         const int failures = bench::timeWindowUnderWine(table, "wine");
         table.print();
         std::printf("failed window runs under Wine: %d\n", failures);
         return failures == 0 ? 0 : 1;
     }
-    // --routes: only the exchanges over each route, for a quicker look at the pacing.
-    const bool routesOnly = argc > 1 && std::string(argv[1]) == "--routes";
-    const int playbackSeconds = argc > 1 && !routesOnly ? std::max(1, std::atoi(argv[1])) : 60;
-    const int loadedRuns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+    const bool routesOnly = options->run == Run::Routes;
+    const int playbackSeconds = options->playbackSeconds;
+    const int loadedRuns = options->loadedRuns;
 
     bench::Table table;
     MachineStalls stalls;
