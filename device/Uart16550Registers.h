@@ -51,9 +51,9 @@ inline constexpr std::uint8_t LsrBreak = 0x10;         // the top byte is a brea
 inline constexpr std::uint8_t LsrThrEmpty = 0x20;      // the TX FIFO is empty
 inline constexpr std::uint8_t LsrTxEmpty = 0x40;       // nothing left to send
 inline constexpr std::uint8_t LsrRxFifoError = 0x80;   // some byte in the RX FIFO has an error
-// What makes a received byte untrustworthy.
-inline constexpr std::uint8_t LsrLineErrors =
-    LsrOverrun | LsrParityError | LsrFramingError | LsrBreak;
+// What the byte at the top of the RX FIFO suffered on the line. An overrun is not the byte's
+// own: it stays set from bytes lost before, until the line status is read.
+inline constexpr std::uint8_t LsrByteErrors = LsrParityError | LsrFramingError | LsrBreak;
 
 inline constexpr std::uint8_t MsrNoModemLines = 0x00;  // CTS, DSR, RI and DCD are not wired
 

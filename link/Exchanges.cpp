@@ -94,7 +94,7 @@ std::optional<Received> awaitFirstByte(const Wire& wire) {
             if (!ready) {
                 return std::nullopt;
             }
-            return Received{byte, static_cast<std::uint8_t>(status & device::uart::LsrLineErrors)};
+            return Received{byte, static_cast<std::uint8_t>(status & device::uart::LsrByteErrors)};
         }
         if (!wire.smallPort.awaitReceived(wire.base, deadline - now)) {
             pause(wire, ReplyPollMs);

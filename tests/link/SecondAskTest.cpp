@@ -231,4 +231,16 @@ TEST_P(LineErrors, AreNoReplyAndAskedAgain) {
 INSTANTIATE_TEST_SUITE_P(Link, LineErrors, ::testing::ValuesIn(lineErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Bytes lost to a full FIFO before the frame leave the overrun bit set until the line status is
+// next read, as on the chip: that is no fault of the reply.
+TEST(LineErrors, AnOverrunFromBeforeTheFrameIsNoFaultOfTheReply) {
+    OpenWire bench;
+    bench.initUart();
+    for (unsigned i = 0; i <= device::uart::FifoSize; ++i) {
+        bench.com2.uart().receive(sim::LaserUnit::NoiseByte);
+    }
+    EXPECT_EQ(ProbeExchange(bench.wire), Reply::Clean(0x4F));
+    EXPECT_NE(bench.trace.str().find("r2FD:63 r2F8:4F"), std::string::npos) << bench.trace.str();
+}
+
 }  // namespace
