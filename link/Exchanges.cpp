@@ -1,6 +1,7 @@
 #include "link/Exchanges.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "core/StrToInt.h"
@@ -40,9 +41,9 @@ void sendFrame5(const Wire& wire, int command, int first, int second) {
 constexpr unsigned ReplyPollMs = 1;
 constexpr std::int64_t NsPerMs = 1'000'000;
 // The unit cannot answer before the frame's last byte and then its reply have each crossed the
-// line: 4.17 ms after that byte was written. A receive FIFO cleared within this of the write
-// cannot have cleared the reply with it.
-constexpr std::int64_t FlushInTimeNs = 2 * NsPerMs;
+// line: 4.17 ms after that byte was written. A receive FIFO cleared by 3.5 ms after the write
+// cannot have cleared the reply with it; the margin is for a clock read late.
+constexpr std::int64_t FlushInTimeNs = 3'500'000;
 constexpr std::int64_t LineTimeNs = 4'166'667;
 // After an exchange without a clean reply: how long the line must stay quiet before the next
 // frame, and how long a line that never does is waited for.
@@ -164,7 +165,9 @@ Asked askOnce(const Wire& wire, int command, int first, int second, const Betwee
     const std::int64_t flushedAfterNs = wire.os.monotonicNs() - asked.lastByteNs;
     const bool flushInTime = flushedAfterNs <= FlushInTimeNs;
     if (!flushInTime) {
-        wire.smallPort.note("flush-late:" + std::to_string(flushedAfterNs / NsPerMs) + "ms");
+        char word[32];
+        std::snprintf(word, sizeof word, "flush-late:%.1fms", double(flushedAfterNs) / NsPerMs);
+        wire.smallPort.note(word);
     }
     pause(wire, 5);
     const std::optional<Received> received = awaitFirstByte(wire);

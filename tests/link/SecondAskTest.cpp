@@ -145,11 +145,11 @@ struct LateFlushCase {
 };
 
 // The unit's reply is there 4.17 ms after the last byte was written: a FIFO cleared later than
-// 2 ms after it proves nothing about what came before, and silence after it nothing at all.
+// 3.5 ms after it proves nothing about what came before, and silence after it nothing at all.
 const LateFlushCase lateFlushCases[] = {
-    {"InTime", 2 * Ms, "r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:4F p5 r2FD:60", 1},
-    {"BeforeTheReply", 3 * Ms, "r2FA:C1 w2FA:C3 #flush-late:3ms p5 r2FD:61 r2F8:4F p5", 2},
-    {"AfterTheReply", 5 * Ms, "r2FA:C1 w2FA:C3 #flush-late:5ms p5 r2FD:60 p1", 2},
+    {"InTime", 3'500'000, "r2FA:C1 w2FA:C3 p5 r2FD:61 r2F8:4F p5 r2FD:60", 1},
+    {"BeforeTheReply", 4 * Ms, "r2FA:C1 w2FA:C3 #flush-late:4.0ms p5 r2FD:61 r2F8:4F p5", 2},
+    {"AfterTheReply", 5 * Ms, "r2FA:C1 w2FA:C3 #flush-late:5.0ms p5 r2FD:60 p1", 2},
 };
 
 class SecondAskAfterALateFlush : public ::testing::TestWithParam<LateFlushCase> {};
