@@ -1,13 +1,13 @@
 #include "cli/Connection.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <stdexcept>
 
 #include "cli/ExitCodes.h"
 #include "cli/Failure.h"
 #include "cli/Interrupted.h"
 #include "cli/PortRoute.h"
+#include "core/HexByte.h"
 #include "device/ComPorts.h"
 #include "device/UnitProtocol.h"
 #include "platform/os/TerminationSignals.h"
@@ -30,12 +30,6 @@ platform::ComDeviceAssignment devicesFor(const LinkChoice& choice) {
             break;
     }
     return {};
-}
-
-std::string hex(std::uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", unsigned{value});
-    return text;
 }
 
 }  // namespace
@@ -124,10 +118,10 @@ void Connection::requireUnit() {
     const devlink::Reply reply = devlink::ProbeExchange(wire());
     betweenExchanges("after the probe: nothing else was sent to the unit");
     if (reply.answer() != device::ProbeAnswer) {
-        throw Failure(
-            ExitUnit,
-            name_ + ": the unit does not answer the probe (" +
-                (reply.clean() ? "answered " + hex(reply.byte) : devlink::ReplyText(reply)) + ")");
+        throw Failure(ExitUnit, name_ + ": the unit does not answer the probe (" +
+                                    (reply.clean() ? "answered " + core::HexByte(reply.byte)
+                                                   : devlink::ReplyText(reply)) +
+                                    ")");
     }
 }
 

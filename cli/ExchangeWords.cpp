@@ -1,10 +1,10 @@
 #include "cli/ExchangeWords.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "cli/AddressName.h"
+#include "core/HexByte.h"
 #include "device/UnitProtocol.h"
 #include "link/Exchanges.h"
 
@@ -13,12 +13,6 @@ namespace cli {
 namespace {
 
 using Kind = LineBytes::Byte::Kind;
-
-std::string hex(std::uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", unsigned{value});
-    return text;
-}
 
 bool asksForReply(std::uint8_t command) {
     return command == device::CmdProbe || command == device::CmdReadByte;
@@ -33,7 +27,7 @@ std::string words(const std::vector<std::uint8_t>& frame) {
         case device::CmdReadByte:
             return "read " + address;
         case device::CmdWriteByte:
-            return "write " + address + ": " + hex(frame[2]);
+            return "write " + address + ": " + core::HexByte(frame[2]);
         case device::CmdM1Speed:
             return "speed M1 " + std::to_string(frame[1]);
         case device::CmdM2Speed:
@@ -43,14 +37,15 @@ std::string words(const std::vector<std::uint8_t>& frame) {
         case device::CmdUnlock:
             return "unlock";
         default:
-            return "frame " + hex(frame[0]) + " " + hex(frame[1]) + " " + hex(frame[2]);
+            return "frame " + core::HexByte(frame[0]) + " " + core::HexByte(frame[1]) + " " +
+                   core::HexByte(frame[2]);
     }
 }
 
 // What the exchanges note about the line, in words: "asked again (2 of 3)".
 std::string noteWords(const std::string& word) {
     const auto number = [&](std::size_t from) {
-        return word.substr(from, word.find_first_not_of("0123456789", from) - from);
+        return word.substr(from, word.find_first_not_of("0123456789.", from) - from);
     };
     if (word.starts_with("ask")) {
         return "asked again (" + number(3) + " of " + std::to_string(devlink::MaxAsks) + ")";
@@ -98,7 +93,8 @@ void ExchangeWords::record(const platform::PortEvent& event) {
     std::string reply = "no reply";
     if (byte->kind == Kind::Received) {
         const bool letter = frame_[0] == device::CmdProbe && std::isprint(byte->value) != 0;
-        reply = letter ? std::string(1, static_cast<char>(byte->value)) : hex(byte->value);
+        reply =
+            letter ? std::string(1, static_cast<char>(byte->value)) : core::HexByte(byte->value);
     }
     out_.line(words(frame_) + ": " + reply);
     frame_.clear();
