@@ -5,8 +5,8 @@
 
 namespace cli {
 
-// A pattern file on standard input or output, byte for byte; one file per system. Each fails
-// with ExitFile and the system's reason.
+// A pattern file on standard input or output, byte for byte. Each fails with ExitFile and the
+// system's reason.
 
 // Reads up to `size` bytes, fewer only at the end of the input.
 std::size_t ReadStandardInput(std::uint8_t* data, std::size_t size);

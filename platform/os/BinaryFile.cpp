@@ -1,10 +1,8 @@
 #include "platform/os/BinaryFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform/os/FileCalls.h"
 
 namespace platform {
 
@@ -16,16 +14,11 @@ constexpr int InvalidFilename = 3;
 constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
 
-int openOrThrow(const std::string& path, int flags, mode_t mode = 0) {
-    for (;;) {
-        const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd >= 0) {
-            return fd;
-        }
-        if (errno != EINTR) {
-            throw fileError(errno);
-        }
+int openedOrThrow(int fd) {
+    if (fd < 0) {
+        throw fileError(errno);
     }
+    return fd;
 }
 
 }  // namespace
@@ -54,36 +47,35 @@ core::EInOutError fileError(int systemError) {
 }
 
 BinaryFile BinaryFile::openExisting(const std::string& path) {
-    return openRegular(path, O_RDWR);
+    return openRegular(path, files::ReadWrite);
 }
 
 BinaryFile BinaryFile::openForReading(const std::string& path) {
-    return openRegular(path, O_RDONLY);
+    return openRegular(path, files::ReadOnly);
 }
 
 BinaryFile BinaryFile::openRegular(const std::string& path, int access) {
     // A device is not even opened: opening one can act on it (a tape rewinds, a watchdog starts).
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (files::namesNonRegular(path)) {
         throw fileError(EACCES);
     }
-    // Without waiting, in case something else took the name in between.
-    BinaryFile file(openOrThrow(path, access | O_NONBLOCK));
-    if (::fstat(file.fd_, &status) != 0) {
+    BinaryFile file(openedOrThrow(files::openExisting(path, access)));
+    // Asked again of what was opened, in case something else took the name in between.
+    const int regular = files::isRegular(file.fd_);
+    if (regular < 0) {
         throw fileError(errno);
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (regular == 0) {
         throw fileError(EACCES);
     }
-    // Mandatory locks make a non-blocking read or write fail instead of wait.
-    if (::fcntl(file.fd_, F_SETFL, ::fcntl(file.fd_, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (files::waitAgain(file.fd_) != 0) {
         throw fileError(errno);
     }
     return file;
 }
 
 BinaryFile BinaryFile::createNew(const std::string& path, mode_t mode) {
-    return BinaryFile(openOrThrow(path, O_RDWR | O_CREAT | O_EXCL, mode));
+    return BinaryFile(openedOrThrow(files::createNew(path, mode)));
 }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept : fd_(other.fd_) {
@@ -92,48 +84,30 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept : fd_(other.fd_) {
 
 BinaryFile::~BinaryFile() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        files::close(fd_);
     }
 }
 
 std::size_t BinaryFile::read(std::uint8_t* buffer, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd_, buffer + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw fileError(errno);
-        }
-        if (n == 0) {
-            break;
-        }
-        done += std::size_t(n);
+    const std::ptrdiff_t done = files::readFully(fd_, buffer, size);
+    if (done < 0) {
+        throw fileError(errno);
     }
-    return done;
+    return std::size_t(done);
 }
 
 void BinaryFile::write(const std::uint8_t* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, data + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw fileError(errno);
-        }
-        // A write that stores nothing and reports nothing would loop forever.
-        if (n == 0) {
-            throw core::EInOutError(0, "Disk write error: the file was not written completely");
-        }
-        done += std::size_t(n);
+    const std::ptrdiff_t done = files::writeFully(fd_, data, size);
+    if (done < 0) {
+        throw fileError(errno);
+    }
+    if (std::size_t(done) < size) {
+        throw core::EInOutError(0, "Disk write error: the file was not written completely");
     }
 }
 
 void BinaryFile::sync() {
-    if (::fsync(fd_) != 0) {
+    if (files::sync(fd_) != 0) {
         throw fileError(errno);
     }
 }
@@ -141,26 +115,21 @@ void BinaryFile::sync() {
 void BinaryFile::close() {
     const int fd = fd_;
     fd_ = -1;
-    // Linux releases the descriptor even when close reports an error, so it is never retried.
-    if (::close(fd) != 0 && errno != EINTR) {
+    if (files::close(fd) != 0) {
         throw fileError(errno);
     }
 }
 
 FilePermissions BinaryFile::permissions() const {
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
+    FilePermissions permissions{};
+    if (files::permissions(fd_, permissions) != 0) {
         throw fileError(errno);
     }
-    return {mode_t(status.st_mode & 07777), status.st_uid, status.st_gid};
+    return permissions;
 }
 
 void BinaryFile::setPermissions(const FilePermissions& permissions) {
-    if (::fchown(fd_, permissions.owner, permissions.group) != 0 && errno != EPERM) {
-        throw fileError(errno);
-    }
-    // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
-    if (::fchmod(fd_, permissions.mode) != 0) {
+    if (files::setPermissions(fd_, permissions) != 0) {
         throw fileError(errno);
     }
 }

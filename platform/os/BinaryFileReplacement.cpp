@@ -1,52 +1,18 @@
 #include "platform/os/BinaryFileReplacement.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <random>
 
+#include "platform/os/FileCalls.h"
+
 namespace platform {
 
 namespace {
 
-// The limit the system puts on symlinks followed in one path.
-constexpr int MaxLinks = 40;
-
-std::string folderOf(const std::string& path) {
-    return path.substr(0, path.find_last_of('/') + 1);
-}
-
-// The file a path names once every symlink at its end is followed; also when that file does not
-// exist yet, so that saving through a dangling symlink creates what it names.
-std::string followLinks(std::string path) {
-    for (int links = 0;; ++links) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return path;
-        }
-        if (links == MaxLinks) {
-            throw fileError(ELOOP);
-        }
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-        if (length < 0) {
-            throw fileError(errno);
-        }
-        if (std::size_t(length) == sizeof target) {
-            throw fileError(ENAMETOOLONG);
-        }
-        const std::string named(target, std::size_t(length));
-        path = named.front() == '/' ? named : folderOf(path) + named;
-    }
-}
-
 std::optional<FilePermissions> existingPermissions(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (!files::exists(path)) {
         return std::nullopt;
     }
     // Opened as a load would open it, so that a file that could not be overwritten in place
@@ -85,7 +51,7 @@ BinaryFile createTemporary(const std::string& folder, std::string& name,
         try {
             file.setPermissions(*existing);
         } catch (const core::EInOutError&) {
-            ::unlink(name.c_str());
+            files::removeFile(name);
             throw;
         }
     }
@@ -95,12 +61,12 @@ BinaryFile createTemporary(const std::string& folder, std::string& name,
 }  // namespace
 
 BinaryFileReplacement::BinaryFileReplacement(const std::string& path)
-    : target_(followLinks(path)),
-      file_(createTemporary(folderOf(target_), temporary_, existingPermissions(target_))) {}
+    : target_(files::followLinks(path)),
+      file_(createTemporary(files::folderOf(target_), temporary_, existingPermissions(target_))) {}
 
 BinaryFileReplacement::~BinaryFileReplacement() {
     if (!committed_) {
-        ::unlink(temporary_.c_str());
+        files::removeFile(temporary_);
     }
 }
 
@@ -111,10 +77,7 @@ void BinaryFileReplacement::write(const std::uint8_t* data, std::size_t size) {
 void BinaryFileReplacement::commit() {
     file_.sync();
     file_.close();
-    // The folder is not synced: a crash may then lose the rename, and the old file is still whole.
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        throw fileError(errno);
-    }
+    files::moveOver(temporary_, target_);
     committed_ = true;
 }
 
