@@ -251,7 +251,7 @@ TEST_F(UnitFixture, LateDuplicatesNeverPassForReplies) {
     const Bytes fifties(128, 50);
     const Outcome write = cli({"-q", "write", dir.write("fifties.bin", fifties)});
     EXPECT_EQ(write.exitCode, 1);
-    std::istringstream lines(write.err);
+    std::istringstream lines(WithoutSecondAsks(write.err));
     std::string line;
     std::getline(lines, line);
     EXPECT_TRUE(line.starts_with("zentrova-cli: " + unit->device() + ": verification failed at "))
