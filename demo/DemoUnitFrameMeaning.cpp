@@ -1,9 +1,9 @@
 #include "demo/DemoUnitFrameMeaning.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
+#include "core/HexByte.h"
 #include "device/UnitProtocol.h"
 
 namespace demo {
@@ -11,12 +11,6 @@ namespace demo {
 namespace {
 
 using namespace device;
-
-std::string hex(std::uint8_t byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", unsigned{byte});
-    return text;
-}
 
 // Where an address lies in the pattern table; nothing for one outside the EEPROM.
 std::string patternOf(std::uint8_t address) {
@@ -53,10 +47,10 @@ std::string command(const std::vector<std::uint8_t>& bytes) {
         case CmdWriteByte: {
             std::string text = bytes[0] == CmdReadByte ? "EEPROM read" : "EEPROM write";
             if (hasFirst) {
-                text += " " + hex(bytes[1]);
+                text += " " + core::HexByte(bytes[1]);
             }
             if (hasSecond && bytes[0] == CmdWriteByte) {
-                text += " = " + hex(bytes[2]);
+                text += " = " + core::HexByte(bytes[2]);
             }
             if (hasFirst) {
                 text += patternOf(bytes[1]);
@@ -64,7 +58,7 @@ std::string command(const std::vector<std::uint8_t>& bytes) {
             return text;
         }
         default:
-            return "byte " + hex(bytes[0]);
+            return "byte " + core::HexByte(bytes[0]);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HexByte.h"
 #include "device/ComPorts.h"
 #include "device/Uart16550Registers.h"
 #include "device/UnitProtocol.h"
@@ -39,14 +40,8 @@ bool report(bool ok, const std::string& text) {
     return ok;
 }
 
-std::string hex(std::uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", unsigned{value});
-    return text;
-}
-
 std::string replyText(const devlink::Reply& reply) {
-    return reply.clean() ? "read " + hex(reply.byte) : devlink::ReplyText(reply);
+    return reply.clean() ? "read " + core::HexByte(reply.byte) : devlink::ReplyText(reply);
 }
 
 // "address 77 (read 0x20)": what came back tells a reply from an earlier address, or none at
@@ -71,23 +66,23 @@ patterns::PatternImage flipping(std::uint8_t mask) {
 
 bool checkIdentification(platform::TSmallPort& smallPort, std::uint16_t base) {
     const std::uint8_t iir = devlink::ReadPortByte(smallPort, base + device::uart::RegFifo);
-    return report(
-        iir == IirFifosIdle,
-        "iir " + hex(iir) + (iir == IirFifosIdle ? "" : ", expected " + hex(IirFifosIdle)));
+    return report(iir == IirFifosIdle,
+                  "iir " + core::HexByte(iir) +
+                      (iir == IirFifosIdle ? "" : ", expected " + core::HexByte(IirFifosIdle)));
 }
 
 bool checkProbe(const devlink::Wire& wire) {
     const devlink::Reply answer = devlink::ProbeExchange(wire);
     const bool ok = answer.answer() == device::ProbeAnswer;
     return report(ok, "probe " + devlink::ReplyText(answer) +
-                          (ok ? "" : ", expected " + hex(device::ProbeAnswer)));
+                          (ok ? "" : ", expected " + core::HexByte(device::ProbeAnswer)));
 }
 
 bool checkWrite(const devlink::Wire& wire, std::uint8_t mask) {
     const patterns::WriteResult result = patterns::WriteEeprom(wire, flipping(mask), {}, {});
     return report(
         result.verified(),
-        "write+verify " + hex(mask) +
+        "write+verify " + core::HexByte(mask) +
             (result.verified() ? "" : " at " + listMismatches(result.mismatches, result.readBack)));
 }
 
