@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -299,6 +300,50 @@ TEST(PatternFile, AReadOnlyFileIsNotReplacedInAWritableFolder) {
     }
     EXPECT_EQ(report, "File access denied | old bytes kept | p.bin");
 }
+
+// Root's file, writable by all, saved over by nobody: in an open folder the new file takes its
+// place with its permissions (no one but root may keep its owner), in a sticky folder such as
+// /tmp the system refuses to put it there and nothing is left behind.
+struct OtherUsersFile {
+    mode_t folderMode;
+    const char* report;
+};
+
+class AnotherUsersFile : public testing::TestWithParam<OtherUsersFile> {};
+
+TEST_P(AnotherUsersFile, IsReplacedOnlyWhereTheFolderAllowsIt) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the file to another user than the one saving it";
+    }
+    TempDir dir;
+    const std::string folder = folderOf(dir);
+    const std::string report = inChild([&] {
+        std::string outcome = saveOverAGoodFile(folder, [&]() -> std::string {
+            chmod(folder.c_str(), GetParam().folderMode);
+            chmod((folder + "/p.bin").c_str(), 0666);
+            if (!becomeUnprivileged()) {
+                return skipped("nobody");
+            }
+            return "";
+        });
+        struct stat status {};
+        stat((folder + "/p.bin").c_str(), &status);
+        char owner[64];
+        std::snprintf(owner, sizeof owner, " | uid %u mode %04o", unsigned(status.st_uid),
+                      unsigned(status.st_mode & 07777));
+        return outcome + owner;
+    });
+    if (report.starts_with("skip: ")) {
+        GTEST_SKIP() << report;
+    }
+    EXPECT_EQ(report, GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PatternFile, AnotherUsersFile,
+    testing::Values(OtherUsersFile{0777, "saved | changed | p.bin | uid 65534 mode 0666"},
+                    OtherUsersFile{
+                        01777, "File access denied | old bytes kept | p.bin | uid 0 mode 0666"}));
 
 TEST(PatternFile, ANameTheFolderCannotHoldLeavesNothingBehind) {
     TempDir dir;
