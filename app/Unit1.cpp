@@ -2,12 +2,9 @@
 #include "device/ComPorts.h"
 #include "device/UnitProtocol.h"
 
-#include <cstdio>
 #include <exception>
 
-#include "app/Shortcuts.h"
 #include "link/Exchanges.h"
-#include "platform/os/DeviceErrorText.h"
 #include "platform/widgets/Colors.h"
 
 namespace {
@@ -62,7 +59,7 @@ TForm1::TForm1(FormServices services)
                  CheckBox1, ComboBox1});
     connectHandlers();
     os_.onClaimLost([this](const std::string& name) { ComDeviceLost(name); });
-    app::SetUpShortcuts(*this);
+    setUpShortcuts();
 }
 
 TForm1::~TForm1() {
@@ -237,10 +234,6 @@ void TForm1::connectHandlers() {
     };
 }
 
-devlink::Wire TForm1::wire() {
-    return {SmallPort1, os_, PortBase};
-}
-
 template <class Handler>
 void TForm1::guarded(Handler&& handler) {
     if (destroying_) {
@@ -357,35 +350,6 @@ void TForm1::ComDeviceLost(const std::string& name) {
     StatusBar1->setPanelText(0,
                              name == "COM2:" ? "Error: COM2 je zauzet!" : "Error: COM1 je zauzet!");
     showClaim();
-}
-
-void TForm1::showInPanel3(const std::string& text) {
-    StatusBar1->setPanelText(2, text);
-    StatusBar1->setHint(text);
-    StatusBar1->setShowHint(true);
-}
-
-void TForm1::showClaim() {
-    const std::string text = os_.describeClaim(ComDeviceName);
-    showInPanel3(text);
-    if (ComHandle == platform::InvalidHandle) {
-        std::fprintf(stderr, "%s: %s\n", ComDeviceName.substr(0, ComDeviceName.find(':')).c_str(),
-                     text.c_str());
-    }
-}
-
-void TForm1::showDeviceFailure() {
-    const platform::DeviceFailure failure = SmallPort1.deviceFailure();
-    if (failure.count == deviceFailuresShown_) {
-        return;
-    }
-    deviceFailuresShown_ = failure.count;
-    // A device that has gone away refuses everything; panel 3 already says it has gone.
-    if (claimLost_ || ComHandle == platform::InvalidHandle) {
-        return;
-    }
-    showInPanel3(os_.describeClaim(ComDeviceName) + "; " + failure.operation +
-                 " refused: " + platform::DeviceErrorText(failure.error));
 }
 
 void TForm1::FormClose() {

@@ -160,11 +160,16 @@ private:
     void reclaimComDevice();
     void createControls(const app::FormPictures& pictures);
     void connectHandlers();
+    // Keys for the buttons that take no focus, so that the window can be worked from the keyboard
+    // alone: F5 probes, Ctrl+O loads, Ctrl+S saves, Ctrl+R reads and Ctrl+W writes the EEPROM,
+    // Ctrl+L locks, Escape stops both motors. Each acts as a click: a disabled button ignores its
+    // key. A button without a hint of its own shows its key as one.
+    void setUpShortcuts();
     void showFileName(const std::string& prefix, const std::string& fileName);
     // Shows in panel 3 what a loaded file held when it was not a whole table; after a whole one,
     // what the claim came to again.
     void showLoadNote(const std::string& note);
-    devlink::Wire wire();
+    devlink::Wire wire() { return {SmallPort1, os_, PortBase}; }
     // Runs a handler; an error that ends it early is shown by the default error box.
     template <class Handler>
     void guarded(Handler&& handler);
