@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/PortList.h"
-#include "platform/os/ScriptedOs.h"
+#include "tests/support/ScriptedOs.h"
 
 namespace {
 

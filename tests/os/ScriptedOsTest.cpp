@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/os/ScriptedOs.h"
+#include "tests/support/ScriptedOs.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "link/Exchanges.h"
 #include "platform/os/ExchangeGuardedOs.h"
-#include "platform/os/ScriptedOs.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/portio/TSmallPort.h"
+#include "tests/support/ScriptedOs.h"
 
 namespace {
 

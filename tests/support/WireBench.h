@@ -6,12 +6,12 @@
 #include "device/ComPorts.h"
 #include "link/Exchanges.h"
 #include "link/Uart.h"
-#include "platform/os/ScriptedOs.h"
 #include "platform/portio/PortTrace.h"
 #include "platform/portio/TSmallPort.h"
 #include "sim/LaserUnit.h"
 #include "sim/SimulatedComPort.h"
 #include "sim/SimulatedPortBackend.h"
+#include "tests/support/ScriptedOs.h"
 
 // A PC on the virtual clock: the laser unit on COM2's UART, nothing on COM1's, every port access
 // and pause recorded in one trace.

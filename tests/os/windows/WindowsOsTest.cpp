@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/ScriptedCommApi.h"
-#include "platform/os/ScriptedOs.h"
 #include "platform/os/SystemErrorText.h"
 #include "platform/os/WindowsOs.h"
+#include "tests/support/ScriptedCommApi.h"
+#include "tests/support/ScriptedOs.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "link/PortBytes.h"
 #include "link/Uart.h"
 #include "platform/os/ForwardingOs.h"
-#include "platform/os/ScriptedCommApi.h"
 #include "platform/os/SystemErrorText.h"
 #include "platform/os/WindowsOs.h"
 #include "platform/portio/PortTrace.h"
 #include "platform/portio/TSmallPort.h"
 #include "platform/portio/Win32SerialBackend.h"
+#include "tests/support/ScriptedCommApi.h"
 
 namespace {
 

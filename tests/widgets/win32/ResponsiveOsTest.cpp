@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/os/ScriptedOs.h"
 #include "platform/widgets/win32/ResponsiveOs.h"
+#include "tests/support/ScriptedOs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/os/ScriptedOs.h"
+#include "tests/support/ScriptedOs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/os/ScriptedCommApi.h"
+#include "tests/support/ScriptedCommApi.h"
 
 #include <algorithm>
 #include <utility>
