@@ -38,6 +38,9 @@ public:
     // Drawing stays inside the box until the clip is lifted.
     virtual void setClip(const TRect& box) = 0;
     virtual void clearClip() = 0;
+    // The dotted frame of the focused item, as Windows draws it: the pixels of the box's outline
+    // whose x + y is odd are inverted.
+    virtual void focusRect(const TRect& box) = 0;
 };
 
 // The classic 1 px frame: raised when the top-left line is the light one, sunken otherwise.

@@ -152,8 +152,8 @@ std::optional<TPoint> TStringGrid::keyTarget(TKey key, TShiftState shift) const 
     }
 }
 
-void TStringGrid::UserMouseDown(TPoint cell, bool shift) {
-    if (!isEnabled() || !isFreeCell(cell)) {
+void TStringGrid::UserMouseDown(TPoint cell, bool shift, int clicks) {
+    if (!isEnabled() || clicks > 1 || !isFreeCell(cell)) {
         return;
     }
     dragging_ = true;
@@ -229,6 +229,7 @@ TPoint TStringGrid::cellAt(TPoint at) const {
 void TStringGrid::paintCells(TCanvas& canvas, int width) const {
     canvas.fillRect({0, 0, width, height()}, cellColor_);
     const bool showBlock = isEnabled();
+    const bool showFocus = showBlock && hasFocus();
     for (int row = topRow_; row < rows_; ++row) {
         if (cellRect(0, row).top >= height()) {
             break;
@@ -236,7 +237,8 @@ void TStringGrid::paintCells(TCanvas& canvas, int width) const {
         for (int col = 0; col < cols_; ++col) {
             const TRect box = cellRect(col, row);
             const bool fixed = col < fixedCols_;
-            const bool highlighted = showBlock && !fixed && inBlock(col, row);
+            const bool framed = showFocus && !fixed && col == col_ && row == row_;
+            const bool highlighted = showBlock && !fixed && !framed && inBlock(col, row);
 
             // The grid lines sit right of and below each cell.
             const TColor lineColor = fixed ? cl3DDkShadow : clGridLine;
@@ -255,10 +257,14 @@ void TStringGrid::paintCells(TCanvas& canvas, int width) const {
 
             const std::string& content = cells_[index(col, row)];
             if (!content.empty()) {
-                canvas.setClip(box);
-                canvas.text(box.inset(textMargin, 0, textMargin, 0), content, font(), text,
-                            TextAlign::LeftCentre);
+                // Text that does not fit stops short of the margin.
+                const TRect inner = box.inset(textMargin, 0, textMargin, 0);
+                canvas.setClip(inner);
+                canvas.text(inner, content, font(), text, TextAlign::LeftCentre);
                 canvas.clearClip();
+            }
+            if (framed) {
+                canvas.focusRect(box);
             }
         }
     }

@@ -18,7 +18,8 @@ namespace platform {
 // The operator moves the current cell with a left press on a free cell, the cursor keys (Page
 // Up/Down by the rows shown, Home/End along the row, Ctrl+Home/End to the corners) and, while the
 // grid has the focus, the wheel. A Shift press or a drag with the left button only widens the
-// highlighted block from the current cell.
+// highlighted block from the current cell. While the grid has the focus its current cell shows a
+// focus frame in place of the highlight.
 class TStringGrid final : public TControl {
 public:
     static constexpr int wheelStep = 120;
@@ -65,7 +66,9 @@ public:
     TPoint cellAt(TPoint at) const;
 
     // The operator's input, as the peer reports it. A disabled grid takes none.
-    void UserMouseDown(TPoint cell, bool shift);
+    // `clicks` is 2 for the second press of a double click, which is no press of its own: the
+    // first one has selected.
+    void UserMouseDown(TPoint cell, bool shift, int clicks = 1);
     void UserMouseMove(TPoint cell);
     void UserMouseUp();
     // Whether the grid took the key.

@@ -9,6 +9,7 @@
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TStringGrid.h"
 #include "platform/widgets/headless/VirtualTimerScheduler.h"
+#include "platform/widgets/qt/QtColors.h"
 #include "platform/widgets/qt/QtPeer.h"
 #include "platform/widgets/qt/QtStringGridPeer.h"
 #include "platform/widgets/qt/QtToolkit.h"
@@ -19,6 +20,14 @@ using platform::TStringGrid;
 namespace {
 
 using Cells = std::vector<QPoint>;
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 // Three columns (the first fixed) of ten rows, five rows shown, in an active window with the
 // focus. Each OnSelectCell call is recorded with the current cell it saw.
@@ -63,6 +72,25 @@ protected:
     bool highlighted(int col, int row) {
         return view().grab().toImage().pixelColor(centre(col, row)) ==
                view().palette().color(QPalette::Active, QPalette::Highlight);
+    }
+    // The focus frame on an empty cell: the outline's pixels with an odd x + y inverted, the
+    // rest in the cell colour.
+    bool framed(int col, int row) {
+        const QImage image = view().grab().toImage();
+        const QColor plain = platform::qt::toQColor(grid.cellColor(), view().palette());
+        const QColor inverted(255 - plain.red(), 255 - plain.green(), 255 - plain.blue());
+        const platform::TRect box = grid.cellRect(col, row);
+        bool all = image.pixelColor(centre(col, row)) == plain;
+        for (int y = box.top; y <= box.bottom(); ++y) {
+            for (int x = box.left; x <= box.right(); ++x) {
+                const bool outline =
+                    x == box.left || x == box.right() || y == box.top || y == box.bottom();
+                if (outline) {
+                    all = all && image.pixelColor(x, y) == ((x + y) % 2 != 0 ? inverted : plain);
+                }
+            }
+        }
+        return all;
     }
 
     core::VirtualClock clock;
@@ -126,9 +154,34 @@ TEST_F(SelectCell, AShiftPressOnlyWidensTheBlockUntilTheCurrentCellMoves) {
 
     QTest::keyClick(&view(), Qt::Key_Right);
     EXPECT_EQ(asked, Cells{QPoint(2, 0)});
-    EXPECT_TRUE(highlighted(2, 0));
+    EXPECT_TRUE(framed(2, 0));
     EXPECT_FALSE(highlighted(1, 0));
     EXPECT_FALSE(highlighted(2, 3));
+}
+
+TEST_F(SelectCell, TheCurrentCellShowsAFocusFrameInPlaceOfTheHighlightWhileTheGridHasTheFocus) {
+    click(2, 3);
+    EXPECT_TRUE(framed(2, 3));
+    EXPECT_FALSE(highlighted(2, 3));
+
+    TStringGrid& other = *new TStringGrid(form, 1, 1);
+    other.setGeometry(150, 0, 20, 20);
+    // Made after the window was shown, Qt leaves it hidden.
+    platform::qt::widgetOf(other)->show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    view().viewport()->installEventFilter(&counter);
+    other.setFocus();
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(highlighted(2, 3));
+    EXPECT_FALSE(framed(2, 3));
+
+    counter.paints = 0;
+    grid.setFocus();
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(framed(2, 3));
 }
 
 TEST_F(SelectCell, DraggingAfterAPressOnlyWidensTheBlock) {
@@ -195,21 +248,12 @@ TEST_F(SelectCell, KeysThatMoveTheCurrentCellAskOnceAndScrollItIntoView) {
     }
 }
 
-TEST_F(SelectCell, EachWheelStepAsksForTheNextRowButNotPastTheEdges) {
-    const struct {
-        int startRow;
-        int delta;
-        Cells asked;
-    } cases[] = {
-        {3, -120, {{1, 4}}}, {3, 120, {{1, 2}}}, {8, -240, {{1, 9}}},
-        {9, -120, {}},       {0, 120, {}},       {3, -60, {}},
-    };
-    for (const auto& c : cases) {
-        grid.setCurrentCell(1, c.startRow);
-        asked.clear();
-        wheel(c.delta);
-        EXPECT_EQ(asked, c.asked) << c.startRow << " " << c.delta;
-    }
+TEST_F(SelectCell, TheWheelHandsOnItsAngleWithItsSign) {
+    grid.setCurrentCell(1, 3);
+    wheel(-120);
+    EXPECT_EQ(asked, Cells{QPoint(1, 4)});
+    wheel(120);
+    EXPECT_EQ(asked, (Cells{QPoint(1, 4), QPoint(1, 3)}));
 }
 
 TEST_F(SelectCell, TheWheelDoesNothingWithoutTheFocus) {

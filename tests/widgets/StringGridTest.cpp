@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/widgets/TCanvas.h"
 #include "platform/widgets/TStringGrid.h"
 #include "tests/widgets/ControlBench.h"
 
@@ -12,6 +15,64 @@ using platform::TStringGrid;
 namespace {
 
 using Cells = std::vector<TPoint>;
+using platform::TColor;
+using platform::TRect;
+
+// What a paint asks for: the fills, the texts with the clip they were drawn in, the focus frames.
+struct PaintRecord final : platform::TCanvas {
+    struct Fill {
+        TRect box;
+        TColor color;
+    };
+    struct Text {
+        TRect box;
+        std::string text;
+        TColor color;
+        std::optional<TRect> clip;
+    };
+    std::vector<Fill> fills;
+    std::vector<Text> texts;
+    std::vector<TRect> focusFrames;
+    std::optional<TRect> clip;
+
+    bool filled(const TRect& box, TColor color) const {
+        for (const Fill& fill : fills) {
+            if (fill.box == box && fill.color == color) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const Text* textOf(const std::string& text) const {
+        for (const Text& drawn : texts) {
+            if (drawn.text == text) {
+                return &drawn;
+            }
+        }
+        return nullptr;
+    }
+
+    void fillRect(const TRect& box, TColor color) override { fills.push_back({box, color}); }
+    void line(TPoint, TPoint, TColor) override {}
+    void rectangle(const TRect&, TColor, TColor) override {}
+    void ellipse(const TRect&, TColor, TColor) override {}
+    void text(const TRect& box, const std::string& text, const platform::TFont&, TColor color,
+              platform::TextAlign) override {
+        texts.push_back({box, text, color, clip});
+    }
+    void drawBitmap(TPoint, const platform::TBitmap&) override {}
+    void setClip(const TRect& box) override { clip = box; }
+    void clearClip() override { clip.reset(); }
+    void focusRect(const TRect& box) override { focusFrames.push_back(box); }
+    int textWidth(const platform::TFont&, const std::string& text) const override {
+        return int(text.size());
+    }
+    int textHeight(const platform::TFont&) const override { return 1; }
+    std::string elide(const platform::TFont&, const std::string& text, int,
+                      platform::TextElide) const override {
+        return text;
+    }
+};
 
 // Three columns (the first fixed) of ten rows, five rows high: cell pitch 41x17. Each
 // OnSelectCell call is recorded with the current cell it saw.
@@ -101,6 +162,23 @@ TEST_F(Grid, FixedColumnsAndCellsOutsideNeverAsk) {
     click(1, 10);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(current(), (TPoint{1, 0}));
+}
+
+TEST_F(Grid, TheSecondPressOfADoubleClickIsNoPressOfItsOwn) {
+    click(2, 3);
+    const struct {
+        TPoint at;
+        bool shift;
+    } seconds[] = {{{2, 3}, false}, {{2, 5}, false}, {{2, 5}, true}};
+    for (const auto& second : seconds) {
+        grid.UserMouseDown(second.at, second.shift, 2);
+        grid.UserMouseMove({2, 7});
+        grid.UserMouseUp();
+    }
+    EXPECT_EQ(asked, (Cells{TPoint{2, 3}}));
+    EXPECT_EQ(current(), (TPoint{2, 3}));
+    EXPECT_FALSE(grid.inBlock(2, 5));
+    EXPECT_FALSE(grid.inBlock(2, 7));
 }
 
 TEST_F(Grid, AShiftPressOrADragOnlyWidensTheBlockUntilTheCurrentCellMoves) {
@@ -196,6 +274,60 @@ TEST_F(Grid, ProgramMovesAndADisabledGridAskNothing) {
     grid.UserWheel(-120);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(current(), (TPoint{2, 7}));
+}
+
+TEST_F(Grid, TheFocusedCurrentCellIsFramedAndTheRestOfTheBlockHighlightedWhileEnabled) {
+    auto& other = bench.make<TStringGrid>(1, 1);
+    const struct {
+        bool focused;
+        bool enabled;
+        bool currentHighlighted;
+        bool currentFramed;
+    } cases[] = {
+        {true, true, false, true},
+        {false, true, true, false},
+        {true, false, false, false},
+        {false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        grid.setEnabled(true);
+        grid.setCurrentCell(1, 2);
+        click(2, 3, true);
+        grid.setCell(1, 2, "7");
+        if (c.focused) {
+            grid.setFocus();
+        } else {
+            other.setFocus();
+        }
+        grid.setEnabled(c.enabled);
+        PaintRecord painted;
+        grid.paintCells(painted, 140);
+
+        SCOPED_TRACE(testing::Message() << "focused " << c.focused << " enabled " << c.enabled);
+        const TRect current = grid.cellRect(1, 2);
+        EXPECT_EQ(painted.filled(current, platform::clHighlight), c.currentHighlighted);
+        EXPECT_EQ(painted.filled(grid.cellRect(2, 3), platform::clHighlight), c.enabled);
+        EXPECT_EQ(painted.focusFrames,
+                  c.currentFramed ? std::vector<TRect>{current} : std::vector<TRect>{});
+        ASSERT_NE(painted.textOf("7"), nullptr);
+        EXPECT_EQ(painted.textOf("7")->color,
+                  c.currentHighlighted ? platform::clHighlightText : grid.textColor());
+    }
+}
+
+TEST_F(Grid, CellTextKeepsAMarginOfTwoPixelsAndStopsThere) {
+    grid.setCell(0, 1, "#");
+    grid.setCell(2, 4, "a text longer than its cell");
+    PaintRecord painted;
+    grid.paintCells(painted, 140);
+    for (const auto& [text, box] :
+         {std::pair{"#", grid.cellRect(0, 1)},
+          std::pair{"a text longer than its cell", grid.cellRect(2, 4)}}) {
+        const PaintRecord::Text* drawn = painted.textOf(text);
+        ASSERT_NE(drawn, nullptr) << text;
+        EXPECT_EQ(drawn->box, box.inset(2, 0, 2, 0)) << text;
+        EXPECT_EQ(drawn->clip, box.inset(2, 0, 2, 0)) << text;
+    }
 }
 
 TEST_F(Grid, WithoutAHandlerEveryMoveIsAllowed) {

@@ -1,6 +1,7 @@
 #include "platform/widgets/qt/QtCanvas.h"
 
 #include <QFontMetrics>
+#include <QPolygon>
 
 #include "platform/widgets/qt/QtBitmap.h"
 #include "platform/widgets/qt/QtColors.h"
@@ -69,6 +70,36 @@ void QtCanvas::setClip(const TRect& box) {
 
 void QtCanvas::clearClip() {
     painter_.setClipping(false);
+}
+
+void QtCanvas::focusRect(const TRect& box) {
+    if (box.width <= 0 || box.height <= 0) {
+        return;
+    }
+    QPolygon dots;
+    const auto dot = [&dots](int x, int y) {
+        if ((x + y) % 2 != 0) {
+            dots << QPoint(x, y);
+        }
+    };
+    for (int x = box.left; x <= box.right(); ++x) {
+        dot(x, box.top);
+        if (box.height > 1) {
+            dot(x, box.bottom());
+        }
+    }
+    for (int y = box.top + 1; y < box.bottom(); ++y) {
+        dot(box.left, y);
+        if (box.width > 1) {
+            dot(box.right(), y);
+        }
+    }
+    painter_.save();
+    // White XORed keeps the alpha and inverts the colour, as GDI's focus rectangle does.
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.setPen(QPen(Qt::white, 0));
+    painter_.drawPoints(dots);
+    painter_.restore();
 }
 
 int QtCanvas::textWidth(const TFont& font, const std::string& text) const {

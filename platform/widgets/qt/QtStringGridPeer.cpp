@@ -38,14 +38,24 @@ TPoint GridView::cellAt(const QMouseEvent& event) const {
 
 void GridView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    const QPalette& pal = palette();
-    QtCanvas canvas(painter, pal);
+    QtCanvas canvas(painter, palette());
     grid_.paintCells(canvas, viewport()->width());
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     showRows();
+}
+
+// The cells show the focus, and Qt repaints only the scroll area's frame for it.
+void GridView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void GridView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
@@ -63,8 +73,10 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     grid_.UserMouseDown(cellAt(*event), event->modifiers() & Qt::ShiftModifier);
 }
 
-void GridView::mouseDoubleClickEvent(QMouseEvent*) {
-    // The first press of the pair has already selected; the second is no press of its own.
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        grid_.UserMouseDown(cellAt(*event), event->modifiers() & Qt::ShiftModifier, 2);
+    }
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* event) {

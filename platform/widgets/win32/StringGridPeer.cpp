@@ -4,21 +4,20 @@
 
 #include <algorithm>
 
-#include "platform/os/WideText.h"
-#include "platform/widgets/win32/NativeColors.h"
+#include "platform/widgets/win32/Win32Canvas.h"
+#include "platform/widgets/win32/Win32Keys.h"
 
 namespace platform::win32 {
 
 namespace {
 
 constexpr const wchar_t* className = L"ZentrovaStringGrid";
-constexpr int textMargin = 2;
 
 const wchar_t* registeredClass(WNDPROC windowProc) {
     static const bool registered = [windowProc] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
-        // Double clicks arrive as such, so that the second press of one selects nothing.
+        // Double clicks arrive as such, so that the grid can tell the second press of one.
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = windowProc;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
@@ -29,51 +28,6 @@ const wchar_t* registeredClass(WNDPROC windowProc) {
     return registered ? className : nullptr;
 }
 
-TKey keyOf(WPARAM virtualKey) {
-    switch (virtualKey) {
-        case VK_UP:
-            return TKey::Up;
-        case VK_DOWN:
-            return TKey::Down;
-        case VK_LEFT:
-            return TKey::Left;
-        case VK_RIGHT:
-            return TKey::Right;
-        case VK_PRIOR:
-            return TKey::PageUp;
-        case VK_NEXT:
-            return TKey::PageDown;
-        case VK_HOME:
-            return TKey::Home;
-        case VK_END:
-            return TKey::End;
-        default:
-            return TKey::None;
-    }
-}
-
-bool keyDown(int virtualKey) {
-    return (::GetKeyState(virtualKey) & 0x8000) != 0;
-}
-
-// GDI objects made for one paint and put back when it ends.
-class SolidBrush {
-public:
-    explicit SolidBrush(TColor color) : brush_(::CreateSolidBrush(NativeColor(color))) {}
-    ~SolidBrush() { ::DeleteObject(brush_); }
-    SolidBrush(const SolidBrush&) = delete;
-    SolidBrush& operator=(const SolidBrush&) = delete;
-    HBRUSH get() const { return brush_; }
-
-private:
-    HBRUSH brush_;
-};
-
-void fill(HDC dc, const RECT& box, TColor color) {
-    const SolidBrush brush(color);
-    ::FillRect(dc, &box, brush.get());
-}
-
 }  // namespace
 
 StringGridPeer::StringGridPeer(TStringGrid& grid, HWND form, const Scale& scale)
@@ -81,7 +35,8 @@ StringGridPeer::StringGridPeer(TStringGrid& grid, HWND form, const Scale& scale)
                  CreateChildWindow(registeredClass(&StringGridPeer::windowProc),
                                    WS_TABSTOP | WS_VSCROLL, 0, form),
                  scale),
-      grid_(grid) {
+      grid_(grid),
+      fonts_(scale) {
     // Messages before this one, from the window's making, get the default handling.
     ::SetWindowLongPtrW(window(), GWLP_USERDATA, LONG_PTR(this));
     showAll();
@@ -113,7 +68,7 @@ LRESULT StringGridPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
         case WM_KEYDOWN:
-            if (grid_.UserKeyDown(keyOf(wParam), {keyDown(VK_SHIFT), keyDown(VK_CONTROL)})) {
+            if (grid_.UserKeyDown(FromVirtualKey(wParam), HeldShiftState())) {
                 return 0;
             }
             break;
@@ -123,8 +78,8 @@ LRESULT StringGridPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             grid_.UserMouseDown(cellAt(lParam), (wParam & MK_SHIFT) != 0);
             return 0;
         case WM_LBUTTONDBLCLK:
-            // The first press of the pair has selected; the second is no press of its own.
             ::SetCapture(self);
+            grid_.UserMouseDown(cellAt(lParam), (wParam & MK_SHIFT) != 0, 2);
             return 0;
         case WM_MOUSEMOVE:
             if ((wParam & MK_LBUTTON) != 0) {
@@ -162,7 +117,12 @@ LRESULT StringGridPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const HDC buffer = ::CreateCompatibleDC(screen);
             const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
             const HGDIOBJ oldBitmap = ::SelectObject(buffer, bitmap);
-            paint(buffer, client);
+            {
+                // One more logical pixel, so that no device column is left out by rounding.
+                const int width = scale().logical(client.right) + 1;
+                Win32Canvas canvas(buffer, fonts_, {0, 0, width, grid_.height()});
+                grid_.paintCells(canvas, width);
+            }
             ::BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
             ::SelectObject(buffer, oldBitmap);
             ::DeleteObject(bitmap);
@@ -176,6 +136,7 @@ LRESULT StringGridPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(self, message, wParam, lParam);
 }
 
+// A window's own scroll bar moves only where its window puts it, by the code it reports.
 void StringGridPeer::scroll(WORD code) {
     const int top = grid_.topRow();
     const int page = std::max(1, grid_.visibleRows());
@@ -230,59 +191,6 @@ void StringGridPeer::showContent() {
         ::SetScrollInfo(window(), SB_VERT, &info, TRUE);
     }
     ::InvalidateRect(window(), nullptr, FALSE);
-}
-
-void StringGridPeer::paint(HDC dc, const RECT& client) const {
-    const Scale& s = scale();
-    fill(dc, client, grid_.cellColor());
-    const HGDIOBJ oldFont = ::SelectObject(dc, font());
-    ::SetBkMode(dc, TRANSPARENT);
-    const bool enabled = grid_.isEnabled();
-    const bool focused = ::GetFocus() == window();
-    const int line = std::max(1, s.px(1));
-
-    for (int row = grid_.topRow(); row < grid_.rowCount(); ++row) {
-        if (s.px(grid_.cellRect(0, row).top) >= client.bottom) {
-            break;
-        }
-        for (int col = 0; col < grid_.colCount(); ++col) {
-            const TRect logical = grid_.cellRect(col, row);
-            const RECT box{s.px(logical.left), s.px(logical.top),
-                           s.px(logical.left + logical.width), s.px(logical.top + logical.height)};
-            const bool fixed = col < grid_.fixedCols();
-            const bool current = col == grid_.currentCol() && row == grid_.currentRow();
-
-            // The grid lines sit right of and below each cell.
-            const TColor lineColor = fixed ? cl3DDkShadow : clGridLine;
-            fill(dc, {box.right, box.top, box.right + line, box.bottom + line}, lineColor);
-            fill(dc, {box.left, box.bottom, box.right + line, box.bottom + line}, lineColor);
-
-            TColor ink = grid_.textColor();
-            if (fixed) {
-                fill(dc, box, grid_.fixedColor());
-                fill(dc, {box.left, box.top, box.right, box.top + line}, clBtnHighlight);
-                fill(dc, {box.left, box.top, box.left + line, box.bottom}, clBtnHighlight);
-                fill(dc, {box.left, box.bottom - line, box.right, box.bottom}, clBtnShadow);
-                fill(dc, {box.right - line, box.top, box.right, box.bottom}, clBtnShadow);
-            } else if (enabled && grid_.inBlock(col, row) && !(current && focused)) {
-                fill(dc, box, clHighlight);
-                ink = clHighlightText;
-            }
-
-            const std::wstring text = Widen(grid_.cell(col, row));
-            if (!text.empty()) {
-                RECT inner{box.left + s.px(textMargin), box.top, box.right - s.px(textMargin),
-                           box.bottom};
-                ::SetTextColor(dc, NativeColor(ink));
-                ::DrawTextW(dc, text.c_str(), int(text.size()), &inner,
-                            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            }
-            if (current && focused && enabled && !fixed) {
-                ::DrawFocusRect(dc, &box);
-            }
-        }
-    }
-    ::SelectObject(dc, oldFont);
 }
 
 }  // namespace platform::win32

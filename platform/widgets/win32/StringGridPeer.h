@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/widgets/TStringGrid.h"
+#include "platform/widgets/win32/GdiText.h"
 #include "platform/widgets/win32/NativePeer.h"
 
 namespace platform::win32 {
 
 // A window of our own that paints a grid's cells beside a scroll bar for its rows and reports
-// the mouse, keys and wheel to it by cell. The current cell shows a focus frame while the grid
-// has the focus, and the highlight of the block otherwise.
+// the mouse, keys and wheel to it by cell.
 class StringGridPeer final : public NativePeer {
 public:
     StringGridPeer(TStringGrid& grid, HWND form, const Scale& scale);
@@ -21,9 +21,9 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     TPoint cellAt(LPARAM lParam) const;
     void scroll(WORD code);
-    void paint(HDC dc, const RECT& client) const;
 
     TStringGrid& grid_;
+    GdiFonts fonts_;
 };
 
 }  // namespace platform::win32

@@ -198,6 +198,11 @@ void Win32Canvas::clearClip() {
     clipTo(device({0, 0, area_.width, area_.height}));
 }
 
+void Win32Canvas::focusRect(const TRect& box) {
+    const RECT target = device(box);
+    ::DrawFocusRect(dc_, &target);
+}
+
 int Win32Canvas::textWidth(const TFont& font, const std::string& text) const {
     return TextWidth(dc_, fonts_, font, text);
 }

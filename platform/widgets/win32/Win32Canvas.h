@@ -25,6 +25,7 @@ public:
     void drawBitmap(TPoint at, const TBitmap& bitmap) override;
     void setClip(const TRect& box) override;
     void clearClip() override;
+    void focusRect(const TRect& box) override;
 
     int textWidth(const TFont& font, const std::string& text) const override;
     int textHeight(const TFont& font) const override;

@@ -101,6 +101,40 @@ TEST(Win32Canvas, DrawingStaysInsideTheControlAndItsClip) {
     EXPECT_EQ(surface.at(13, 13), RGB(0, 0, 0xFF));
 }
 
+TEST(Win32Canvas, AFocusFrameInvertsThePixelsOfTheOutlineWhoseXPlusYIsOdd) {
+    const struct {
+        int dpi;
+        COLORREF below;
+    } cases[] = {
+        {96, RGB(0xFF, 0xFF, 0xFF)},
+        {96, RGB(0x40, 0x40, 0x80)},
+        {192, RGB(0x40, 0x40, 0x80)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi over " << std::hex << c.below);
+        Surface surface;
+        const Scale scale{c.dpi};
+        GdiFonts fonts{scale};
+        {
+            Win32Canvas canvas(surface.dc, fonts, {1, 2, 12, 8});
+            canvas.fillRect({0, 0, 12, 8}, platform::TColor(c.below));
+            canvas.focusRect({1, 1, 9, 5});
+        }
+        const RECT frame{scale.px(2), scale.px(3), scale.px(11), scale.px(8)};
+        const COLORREF inverted = c.below ^ 0xFFFFFF;
+        int wrong = 0;
+        for (int y = frame.top; y < frame.bottom; ++y) {
+            for (int x = frame.left; x < frame.right; ++x) {
+                const bool outline = x == frame.left || x == frame.right - 1 || y == frame.top ||
+                                     y == frame.bottom - 1;
+                const COLORREF expected = outline && (x + y) % 2 != 0 ? inverted : c.below;
+                wrong += surface.at(x, y) == expected ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(Win32Canvas, ElidedTextFitsAndTextThatFitsStaysWhole) {
     GdiFonts fonts{Scale{96}};
     platform::win32::GdiTextMetrics metrics{fonts};
