@@ -41,17 +41,13 @@ void addNs(timespec& t, long long ns) {
 }  // namespace
 
 LinuxOs::LinuxOs(ComDeviceAssignment devices, SerialDeviceLister listSerialDevices)
-    : assigned_(devices),
-      devices_(std::move(devices)),
-      listSerialDevices_(std::move(listSerialDevices)) {
+    : ClaimingOs(std::move(devices)), listSerialDevices_(std::move(listSerialDevices)) {
     // The default 50 us slack adds up over the 256 pauses of an EEPROM transfer.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 LinuxOs::~LinuxOs() {
-    for (const auto& [handle, claim] : claimed_) {
-        ReleaseComDevice(claim.device);
-    }
+    releaseAll();
 }
 
 unsigned LinuxOs::platformId() {
@@ -81,47 +77,29 @@ bool LinuxOs::copyFile(const std::string& source, const std::string& target) {
                                       std::filesystem::copy_options::overwrite_existing, error);
 }
 
-Handle LinuxOs::claimComDevice(const std::string& name) {
-    const auto it = devices_.find(name);
-    if (it == devices_.end()) {
-        outcomes_[name] = name.substr(0, name.find(':')) + ": no device stands for it";
-        return InvalidHandle;
-    }
+ClaimingOs::Opened LinuxOs::openComDevice(const std::string& name, const std::string& device) {
     std::map<dev_t, std::string> heldHere;
-    for (const auto& [handle, claim] : claimed_) {
-        heldHere[claim.device.device] = claim.name;
+    for (const auto& [handle, held] : opened_) {
+        heldHere[held.second.device] = held.first;
     }
-    ComDeviceClaim device = ClaimComDevice(it->second, heldHere);
-    if (device.descriptor < 0) {
-        outcomes_[name] = device.failure;
-        return InvalidHandle;
+    ComDeviceClaim claim = ClaimComDevice(device, heldHere);
+    if (claim.descriptor < 0) {
+        return {InvalidHandle, claim.failure};
     }
-    outcomes_[name] = it->second;
-    const auto handle = static_cast<Handle>(device.descriptor);
-    devicesByName_[name] = {device.descriptor, ++claims_};
-    claimed_[handle] = {name, it->second, std::move(device)};
-    return handle;
+    const auto handle = static_cast<Handle>(claim.descriptor);
+    opened_[handle] = {name, std::move(claim)};
+    return {handle, {}};
 }
 
-bool LinuxOs::releaseComDevice(Handle handle) {
-    // Only what this object claimed is closed: never a descriptor that merely has that number.
-    const auto it = claimed_.find(handle);
-    if (it == claimed_.end()) {
-        return false;
-    }
-    drop(it);
-    return true;
+// A device that has gone away refuses its old settings harmlessly.
+void LinuxOs::closeComDevice(Handle handle, bool) {
+    const auto it = opened_.find(handle);
+    ReleaseComDevice(it->second.second);
+    opened_.erase(it);
 }
 
-void LinuxOs::drop(std::map<Handle, Claim>::iterator claim) {
-    ReleaseComDevice(claim->second.device);
-    devicesByName_.erase(claim->second.name);
-    claimed_.erase(claim);
-}
-
-std::string LinuxOs::describeClaim(const std::string& name) {
-    const auto it = outcomes_.find(name);
-    return it == outcomes_.end() ? std::string() : it->second;
+std::string LinuxOs::errorText(int error) const {
+    return error != 0 ? std::strerror(error) : "hung up";
 }
 
 void LinuxOs::assignComDevice(const std::string& name, const std::string& portName) {
@@ -140,42 +118,16 @@ void LinuxOs::assignComDevice(const std::string& name, const std::string& portNa
     }
 }
 
-void LinuxOs::onClaimLost(std::function<void(const std::string& name)> lost) {
-    lost_ = std::move(lost);
-}
-
 ClaimedDevice LinuxOs::claimedDevice(const std::string& comName) const {
-    const auto it = devicesByName_.find(comName);
-    return it == devicesByName_.end() ? ClaimedDevice{} : it->second;
+    const ComClaim claim = claimOf(comName);
+    return claim.device == InvalidHandle
+               ? ClaimedDevice{}
+               : ClaimedDevice{static_cast<int>(claim.device), claim.claim};
 }
 
-std::string LinuxOs::comDevice(const std::string& comName) const {
-    const auto it = devices_.find(comName);
-    return it == devices_.end() ? std::string() : it->second;
-}
-
-void LinuxOs::claimVanished(const std::string& comName, std::uint64_t claim, int error) {
-    const auto current = devicesByName_.find(comName);
-    if (current == devicesByName_.end() || current->second.claim != claim) {
-        return;
-    }
-    const auto it = claimed_.find(static_cast<Handle>(current->second.descriptor));
-    outcomes_[comName] = it->second.path + ": the device has gone away (" +
-                         (error != 0 ? std::strerror(error) : "hung up") + ")";
-    // Held on to, a vanished adapter's node would keep its number from the adapter's return.
-    drop(it);
-    if (lost_) {
-        lost_(comName);
-    }
-}
-
-void LinuxOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    addNs(deadline, static_cast<long long>(ms) * 1'000'000);
-    if (work) {
-        work();
-    }
+void LinuxOs::sleepUntil(std::int64_t deadlineNs) {
+    const timespec deadline{static_cast<time_t>(deadlineNs / 1'000'000'000),
+                            static_cast<long>(deadlineNs % 1'000'000'000)};
     // The kernel wakes a sleeper tens of microseconds late, which adds up over the 640 pauses
     // of an EEPROM write: sleep to just short of the deadline and watch the clock for the rest.
     timespec wake = deadline;
@@ -188,9 +140,6 @@ void LinuxOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
         clock_gettime(CLOCK_MONOTONIC, &now);
     } while (now.tv_sec < deadline.tv_sec ||
              (now.tv_sec == deadline.tv_sec && now.tv_nsec < deadline.tv_nsec));
-    if (onSleep) {
-        onSleep(ms);
-    }
 }
 
 std::int64_t LinuxOs::monotonicNs() {

@@ -52,9 +52,7 @@ private:
 
 }  // namespace
 
-struct WindowsOs::Claim {
-    std::string name;
-    ClaimedComHandle device;
+struct WindowsOs::Found {
     DCB line;
     COMMTIMEOUTS timeouts;
 };
@@ -64,8 +62,7 @@ ComDeviceAssignment windowsComDevices() {
 }
 
 WindowsOs::WindowsOs(ComDeviceAssignment devices, CommApi* comm, SerialPortMapOpener openMap)
-    : assigned_(devices),
-      devices_(std::move(devices)),
+    : ClaimingOs(std::move(devices)),
       comm_(comm != nullptr ? *comm : SystemCommApi()),
       openMap_(std::move(openMap)) {
     LARGE_INTEGER frequency{};
@@ -80,9 +77,7 @@ WindowsOs::WindowsOs(ComDeviceAssignment devices, CommApi* comm, SerialPortMapOp
 }
 
 WindowsOs::~WindowsOs() {
-    while (!claimed_.empty()) {
-        close(claimed_.begin(), true);
-    }
+    releaseAll();
     if (timer_ != nullptr) {
         CloseHandle(timer_);
     }
@@ -120,58 +115,41 @@ bool WindowsOs::copyFile(const std::string& source, const std::string& target) {
     return CopyFileA(source.c_str(), target.c_str(), FALSE) != 0;
 }
 
-Handle WindowsOs::claimComDevice(const std::string& name) {
-    const auto it = devices_.find(name);
-    if (it == devices_.end()) {
-        outcomes_[name] = operatorName(name) + ": no device stands for it";
-        return InvalidHandle;
-    }
-    const std::string device = operatorName(it->second);
+ClaimingOs::Opened WindowsOs::openComDevice(const std::string&, const std::string& device) {
     // No sharing: no other program, and no second claim here, can have it meanwhile.
-    HANDLE handle = comm_.createFile(it->second);
+    HANDLE handle = comm_.createFile(device);
     if (handle == INVALID_HANDLE_VALUE) {
-        outcomes_[name] = device + ": " + SystemErrorText(comm_.lastError());
-        return InvalidHandle;
+        return {InvalidHandle, operatorName(device) + ": " + SystemErrorText(comm_.lastError())};
     }
-    auto claim = std::make_unique<Claim>();
-    if (!comm_.getCommState(handle, claim->line) ||
-        !comm_.getCommTimeouts(handle, claim->timeouts)) {
+    auto found = std::make_unique<Found>();
+    if (!comm_.getCommState(handle, found->line) ||
+        !comm_.getCommTimeouts(handle, found->timeouts)) {
         comm_.closeHandle(handle);
-        outcomes_[name] = device + ": not a serial device";
-        return InvalidHandle;
+        return {InvalidHandle, operatorName(device) + ": not a serial device"};
     }
-    outcomes_[name] = device;
-    claim->name = name;
-    claim->device = {handle, ++claims_};
     const auto claimed = reinterpret_cast<Handle>(handle);
-    claimed_[claimed] = std::move(claim);
-    return claimed;
+    found_[claimed] = std::move(found);
+    return {claimed, {}};
 }
 
-bool WindowsOs::releaseComDevice(Handle handle) {
-    // Only what this object claimed is closed.
-    const auto it = claimed_.find(handle);
-    if (it == claimed_.end()) {
-        return false;
-    }
-    close(it, true);
-    return true;
-}
-
-void WindowsOs::close(std::map<Handle, std::unique_ptr<Claim>>::iterator claim, bool restore) {
-    const Claim& held = *claim->second;
+void WindowsOs::closeComDevice(Handle handle, bool gone) {
+    const auto it = found_.find(handle);
+    const auto device = reinterpret_cast<HANDLE>(handle);
     // Other programs find the device as it was before this one.
-    if (restore) {
-        comm_.setCommState(held.device.handle, held.line);
-        comm_.setCommTimeouts(held.device.handle, held.timeouts);
+    if (!gone) {
+        comm_.setCommState(device, it->second->line);
+        comm_.setCommTimeouts(device, it->second->timeouts);
     }
-    comm_.closeHandle(held.device.handle);
-    claimed_.erase(claim);
+    comm_.closeHandle(device);
+    found_.erase(it);
 }
 
-std::string WindowsOs::describeClaim(const std::string& name) {
-    const auto it = outcomes_.find(name);
-    return it == outcomes_.end() ? std::string() : it->second;
+std::string WindowsOs::shownDevice(const std::string& device) const {
+    return operatorName(device);
+}
+
+std::string WindowsOs::errorText(int error) const {
+    return SystemErrorText(static_cast<DWORD>(error));
 }
 
 void WindowsOs::assignComDevice(const std::string& name, const std::string& portName) {
@@ -188,47 +166,15 @@ void WindowsOs::assignComDevice(const std::string& name, const std::string& port
     }
 }
 
-void WindowsOs::onClaimLost(std::function<void(const std::string& name)> lost) {
-    lost_ = std::move(lost);
-}
-
 ClaimedComHandle WindowsOs::claimedHandle(const std::string& comName) const {
-    for (const auto& [handle, claim] : claimed_) {
-        if (claim->name == comName) {
-            return claim->device;
-        }
-    }
-    return {};
+    const ComClaim claim = claimOf(comName);
+    return claim.device == InvalidHandle
+               ? ClaimedComHandle{}
+               : ClaimedComHandle{reinterpret_cast<void*>(claim.device), claim.claim};
 }
 
-std::string WindowsOs::comDevice(const std::string& comName) const {
-    const auto it = devices_.find(comName);
-    return it == devices_.end() ? std::string() : operatorName(it->second);
-}
-
-void WindowsOs::claimVanished(const std::string& comName, std::uint64_t claim,
-                              unsigned long error) {
-    for (auto it = claimed_.begin(); it != claimed_.end(); ++it) {
-        if (it->second->name != comName || it->second->device.claim != claim) {
-            continue;
-        }
-        outcomes_[comName] =
-            comDevice(comName) + ": the device has gone away (" + SystemErrorText(error) + ")";
-        // Held on to, a pulled adapter's handle would keep its port from its return.
-        close(it, false);
-        if (lost_) {
-            lost_(comName);
-        }
-        return;
-    }
-}
-
-void WindowsOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
-    const std::int64_t deadline = monotonicNs() + std::int64_t{ms} * 1'000'000;
-    if (work) {
-        work();
-    }
-    const std::int64_t wait = deadline - monotonicNs() - WakeUpLeadNs;
+void WindowsOs::sleepUntil(std::int64_t deadlineNs) {
+    const std::int64_t wait = deadlineNs - monotonicNs() - WakeUpLeadNs;
     if (wait > 0) {
         LARGE_INTEGER due{};
         due.QuadPart = -(wait / 100);  // relative, in 100 ns
@@ -238,10 +184,7 @@ void WindowsOs::SleepRunning(unsigned ms, const std::function<void()>& work) {
             ::Sleep(static_cast<DWORD>(wait / 1'000'000));
         }
     }
-    while (monotonicNs() < deadline) {
-    }
-    if (onSleep) {
-        onSleep(ms);
+    while (monotonicNs() < deadlineNs) {
     }
 }
 
