@@ -24,6 +24,7 @@
 #include "platform/portio/TSmallPort.h"
 #include "sim/PtyUnit.h"
 #include "tests/support/MachineStalls.h"
+#include "tests/support/TimedPortBackend.h"
 
 namespace bench {
 
@@ -65,7 +66,7 @@ Switches switches() {
     return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
-struct Recording {
+struct Recording final : TimedAccessSink {
     std::vector<Access> accesses;
     std::vector<std::size_t> frameStarts;
 
@@ -75,41 +76,32 @@ struct Recording {
         accesses.clear();
         frameStarts.clear();
     }
-};
 
-class RecordingBackend final : public platform::PortBackend {
-public:
-    RecordingBackend(std::unique_ptr<platform::PortBackend> inner, Recording& recording)
-        : inner_(std::move(inner)), recording_(recording) {}
-    bool open() override { return inner_->open(); }
-    void close() override { inner_->close(); }
-    std::uint8_t readByte(std::uint16_t port) override {
-        const std::int64_t start = now();
-        const std::uint8_t value = inner_->readByte(port);
-        recording_.add(
-            {Access::Kind::Read, start, now(), unsigned(port - device::Com2Base), value});
-        return value;
+    void starting(TimedAccess::Kind kind) override {
+        if (kind == TimedAccess::Kind::Write) {
+            beforeWrite_ = switches();
+        }
     }
-    void writeByte(std::uint16_t port, std::uint8_t value) override {
-        const Switches before = switches();
-        const std::int64_t start = now();
-        inner_->writeByte(port, value);
-        const std::int64_t end = now();
-        const Switches after = switches();
-        recording_.add({Access::Kind::Write, start, end, unsigned(port - device::Com2Base), value,
-                        0, after.slept - before.slept, after.preempted - before.preempted});
+    void ended(const TimedAccess& access) override {
+        const unsigned offset = unsigned(access.port - device::Com2Base);
+        switch (access.kind) {
+            case TimedAccess::Kind::Read:
+                add({Access::Kind::Read, access.startNs, access.endNs, offset, access.value});
+                break;
+            case TimedAccess::Kind::Write: {
+                const Switches after = switches();
+                add({Access::Kind::Write, access.startNs, access.endNs, offset, access.value, 0,
+                     after.slept - beforeWrite_.slept, after.preempted - beforeWrite_.preempted});
+                break;
+            }
+            case TimedAccess::Kind::Wait:
+                add({Access::Kind::Wait, access.startNs, access.endNs});
+                break;
+        }
     }
-    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override {
-        const std::int64_t start = now();
-        const bool waited = inner_->awaitReceived(base, timeoutNs);
-        recording_.add({Access::Kind::Wait, start, now()});
-        return waited;
-    }
-    platform::DeviceFailure deviceFailure() const override { return inner_->deviceFailure(); }
 
 private:
-    std::unique_ptr<platform::PortBackend> inner_;
-    Recording& recording_;
+    Switches beforeWrite_{};
 };
 
 // One frame's time, from its first access to the next frame's.
@@ -326,7 +318,7 @@ int printPacingBreakdown(int runs) {
     os.onSleep = [&](unsigned pauseMs) {
         recording.add({Access::Kind::Pause, recording.lastEndNs(), now(), 0, 0, pauseMs});
     };
-    platform::TSmallPort smallPort(std::make_unique<RecordingBackend>(
+    platform::TSmallPort smallPort(std::make_unique<TimedPortBackend>(
         std::make_unique<platform::SerialDriverBackend>(os), recording));
     smallPort.Open();
     int failures = 0;

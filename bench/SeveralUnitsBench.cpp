@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "bench/ExchangeLogFile.h"
 #include "device/Uart16550Registers.h"
 #include "device/UnitProtocol.h"
 #include "sim/PtyUnit.h"
+#include "tests/support/ExchangeLogLines.h"
 
 namespace bench {
 
@@ -82,7 +82,7 @@ struct Run {
 // as they end, "p5".
 Run readRun(const std::string& path) {
     Run run;
-    const std::vector<LogEntry> entries = ReadExchangeLog(path);
+    const std::vector<LoggedEvent> entries = ReadExchangeLog(path);
     if (entries.empty()) {
         return run;
     }
@@ -90,7 +90,7 @@ Run readRun(const std::string& path) {
     run.lastSeconds = entries.back().seconds;
     bool latch = false;
     std::size_t written = 0;
-    for (const LogEntry& entry : entries) {
+    for (const LoggedEvent& entry : entries) {
         if (entry.event.starts_with("w2FB:")) {
             latch = (std::stoul(entry.event.substr(5), nullptr, 16) & device::uart::LcrDlab) != 0;
         } else if (entry.event.starts_with("w2F8:") && !latch) {

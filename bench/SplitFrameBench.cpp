@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/Clock.h"
 #include "device/ComPorts.h"
 #include "device/Uart16550Registers.h"
 #include "link/Uart.h"
@@ -25,7 +24,8 @@
 #include "platform/portio/SerialDriverBackend.h"
 #include "platform/portio/TSmallPort.h"
 #include "sim/PtyUnit.h"
-#include "tests/os/RealtimeKitStandIn.h"
+#include "tests/support/RealtimeKitStandIn.h"
+#include "tests/support/TimedPortBackend.h"
 
 namespace bench {
 
@@ -35,31 +35,24 @@ constexpr std::int64_t SplitGapNs = 50'000'000;
 constexpr std::size_t FrameBytes = 3;
 constexpr int UnitPriority = 20;
 
-// Stamps every byte written to a UART's transmit register on the real clock.
-class StampingBackend final : public platform::PortBackend {
+// Stamps every byte written to COM2's transmit register on the real clock, as it was written.
+class Stamps final : public TimedAccessSink {
 public:
-    StampingBackend(std::unique_ptr<platform::PortBackend> inner, std::vector<std::int64_t>& stamps)
-        : inner_(std::move(inner)), stamps_(stamps) {}
-    bool open() override { return inner_->open(); }
-    void close() override { inner_->close(); }
-    std::uint8_t readByte(std::uint16_t port) override { return inner_->readByte(port); }
-    void writeByte(std::uint16_t port, std::uint8_t value) override {
-        inner_->writeByte(port, value);
-        if (port == device::Com2Base && latchClosed_) {
-            stamps_.push_back(clock_.nowNs());
+    explicit Stamps(std::vector<std::int64_t>& stamps) : stamps_(stamps) {}
+    void ended(const TimedAccess& access) override {
+        if (access.kind != TimedAccess::Kind::Write) {
+            return;
         }
-        if (port == device::Com2Base + device::uart::RegLcr) {
-            latchClosed_ = (value & 0x80) == 0;
+        if (access.port == device::Com2Base && latchClosed_) {
+            stamps_.push_back(access.endNs);
         }
-    }
-    bool awaitReceived(std::uint16_t base, std::int64_t timeoutNs) override {
-        return inner_->awaitReceived(base, timeoutNs);
+        if (access.port == device::Com2Base + device::uart::RegLcr) {
+            latchClosed_ = (access.value & 0x80) == 0;
+        }
     }
 
 private:
-    std::unique_ptr<platform::PortBackend> inner_;
     std::vector<std::int64_t>& stamps_;
-    core::SteadyClock clock_;
     bool latchClosed_ = false;
 };
 
@@ -114,10 +107,11 @@ constexpr rlim_t DialoutRtprio = 10;
 Split writeOnce(const std::string& device, bool allowRealtime) {
     Split result;
     std::vector<std::int64_t> stamps;
+    Stamps stamping(stamps);
     platform::LinuxOs os(platform::ComDeviceAssignment{{"COM2:", device}});
     os.setRealtimeAllowed(allowRealtime);
-    platform::TSmallPort smallPort(std::make_unique<StampingBackend>(
-        std::make_unique<platform::SerialDriverBackend>(os), stamps));
+    platform::TSmallPort smallPort(std::make_unique<TimedPortBackend>(
+        std::make_unique<platform::SerialDriverBackend>(os), stamping));
     smallPort.Open();
     if (os.claimComDevice("COM2:") == platform::InvalidHandle) {
         result.failures = 1;

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/ExchangeLogFile.h"
 #include "sim/PtyUnit.h"
+#include "tests/support/ExchangeLogLines.h"
 
 namespace bench {
 
@@ -58,7 +58,7 @@ int timeUnderWine(Table& table, const std::string& backend) {
         const int status =
             run("ZENTROVA_TRACE=" + quoted("Z:" + log) + " " + wine + quoted(ZENTROVA_WINE) + " " +
                 quoted(cli) + " --port COM2 -q read " + quoted("Z:" + backup));
-        const std::vector<LogEntry> entries = ReadExchangeLog(log);
+        const std::vector<LoggedEvent> entries = ReadExchangeLog(log);
         for (std::size_t i = 1; i < entries.size(); ++i) {
             if (entries[i].event.starts_with("p")) {
                 const int ms = std::atoi(entries[i].event.c_str() + 1);
@@ -66,8 +66,9 @@ int timeUnderWine(Table& table, const std::string& backend) {
                                           ms * 1000.0);
             }
         }
-        const auto firstRead = std::find_if(entries.begin(), entries.end(),
-                                            [](const LogEntry& e) { return e.event == "w2F8:52"; });
+        const auto firstRead =
+            std::find_if(entries.begin(), entries.end(),
+                         [](const LoggedEvent& e) { return e.event == "w2F8:52"; });
         if (status != 0 || firstRead == entries.end()) {
             std::printf("under Wine: the EEPROM read failed (status %d)\n", status);
             ++failures;

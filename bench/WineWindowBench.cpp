@@ -21,9 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "bench/ExchangeLogFile.h"
 #include "core/Clock.h"
 #include "sim/PtyUnit.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ExchangeLogLines.h"
+#include "tests/support/WindowPoints.h"
 
 namespace bench {
 
@@ -34,11 +36,7 @@ constexpr double PlaybackPeriodMs = 1000.0;  // the period slider's first positi
 // Rows that leave both sliders as they were send nothing: enough for about ten ticks that send.
 constexpr int PlaybackTicks = 15;
 
-// The form's client points at 96 dpi, as the end-to-end test under Wine clicks them.
-const std::string Indicator = "368,24";    // Shape1
-const std::string ReadEeprom = "292,347";  // SpeedButton2
-const std::string GaugeBar = "356,344";    // the left end of Gauge1's bar
-const std::string Green = "008000";
+using namespace winewindow;
 
 using Environment = std::map<std::string, std::string>;
 
@@ -91,13 +89,18 @@ bool runToEnd(const std::vector<std::string>& argv, const Environment& environme
 // An Xvfb of our own on a free display, which it picks and names on a pipe.
 class Display {
 public:
-    Display() {
+    Display() : xvfb_(start(name_), SIGTERM) {}
+
+    const std::string& name() const { return name_; }
+
+private:
+    static pid_t start(std::string& name) {
         int names[2];
         if (pipe(names) != 0) {
-            return;
+            return -1;
         }
-        pid_ = fork();
-        if (pid_ == 0) {
+        const pid_t pid = fork();
+        if (pid == 0) {
             close(names[0]);
             const std::string fd = std::to_string(names[1]);
             const int quiet = open("/dev/null", O_WRONLY);
@@ -109,26 +112,17 @@ public:
         }
         close(names[1]);
         char number[16] = {};
-        const ssize_t got = pid_ > 0 ? read(names[0], number, sizeof number - 1) : 0;
+        const ssize_t got = pid > 0 ? read(names[0], number, sizeof number - 1) : 0;
         close(names[0]);
         if (got > 0) {
-            name_ = ":" + std::string(number, std::strcspn(number, "\n"));
+            name = ":" + std::string(number, std::strcspn(number, "\n"));
         }
+        return pid;
     }
-    ~Display() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
 
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
+    // Before the process: it is named as the process starts.
     std::string name_;
+    ChildProcess xvfb_;
 };
 
 // Whether `pid` runs zentrova.exe itself, and not a loader on its way to it.
@@ -224,7 +218,7 @@ struct Frame {
 
 // Every frame of these runs is three bytes; the divisor's low byte, written to the same register
 // while the line control register's top bit is set, is none of them.
-std::vector<Frame> framesOf(const std::vector<LogEntry>& log) {
+std::vector<Frame> framesOf(const std::vector<LoggedEvent>& log) {
     std::vector<Frame> frames;
     bool divisorLatch = false;
     int byteInFrame = 0;
@@ -249,7 +243,7 @@ std::vector<Frame> framesOf(const std::vector<LogEntry>& log) {
 
 // From the first read frame to the 128th read's last line status read, which ends its exchange:
 // the next access is the flush that starts the next frame, whenever that comes.
-std::optional<double> eepromReadMs(const std::vector<LogEntry>& log,
+std::optional<double> eepromReadMs(const std::vector<LoggedEvent>& log,
                                    const std::vector<Frame>& frames) {
     std::vector<Frame> reads;
     std::copy_if(frames.begin(), frames.end(), std::back_inserter(reads),
@@ -269,7 +263,7 @@ std::optional<double> eepromReadMs(const std::vector<LogEntry>& log,
 // The worst distance of a tick from its period, a tick being the first frame after a quiet
 // spell, from the keypad lock that starts the playback to the unlock that stops it. A tick whose
 // row leaves both sliders where they were sends nothing, so a gap may span periods.
-std::optional<double> worstPeriodErrorMs(const std::vector<LogEntry>& log,
+std::optional<double> worstPeriodErrorMs(const std::vector<LoggedEvent>& log,
                                          const std::vector<Frame>& frames) {
     const auto lock = std::find_if(frames.begin(), frames.end(),
                                    [](const Frame& f) { return f.command == 0x41; });
@@ -444,7 +438,7 @@ int timeWindowUnderWine(Table& table, const std::string& backend) {
         runToEnd({ZENTROVA_WINE, driver, "close", "answer:Confirm,7", "gone"}, wine, 60000);
         waitFor(window, 10000);
 
-        const std::vector<LogEntry> entries = ReadExchangeLog(log);
+        const std::vector<LoggedEvent> entries = ReadExchangeLog(log);
         const std::vector<Frame> frames = framesOf(entries);
         const std::optional<double> readTook = eepromReadMs(entries, frames);
         const std::optional<double> worstTick = worstPeriodErrorMs(entries, frames);

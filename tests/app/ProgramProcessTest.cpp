@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/os/LinuxOs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
@@ -32,54 +33,14 @@ const Frame Unlock{0x61, 0, 0};
 class Program {
 public:
     Program(const std::string& binary, const std::string& com2, const std::string& com1,
-            const std::string& stderrPath, bool unprivileged = false) {
-        const std::vector<std::string> environment = {
-            "ZENTROVA_COM2=" + com2, "ZENTROVA_COM1=" + com1, "QT_QPA_PLATFORM=offscreen",
-            "PATH=/usr/bin:/bin", "HOME=/nonexistent"};
-        std::vector<char*> envp;
-        for (const std::string& entry : environment) {
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        }
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        // Only async-signal-safe calls between fork and exec: the unit runs a thread.
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, STDERR_FILENO);
-            if (unprivileged && (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGroup) != 0 ||
-                                 setuid(UnprivilegedUser) != 0)) {
-                _exit(126);
-            }
-            execve(binary.c_str(), argv, envp.data());
-            _exit(127);
-        }
-    }
-    ~Program() {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+            const std::string& stderrPath, bool unprivileged = false)
+        : process_(start(binary, com2, com1, stderrPath, unprivileged)) {}
 
-    pid_t pid() const { return pid_; }
-    // The process's status once it has ended; nullopt if it is still running after a while.
-    std::optional<int> awaitEnd() {
-        for (int i = 0; i < 3000 && !status_; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            } else {
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        return status_;
-    }
+    pid_t pid() const { return process_.pid(); }
+    std::optional<int> awaitEnd() { return process_.awaitEnd(); }
     // A line of /proc/<pid>/status ("CapEff"), without its name.
     std::string status(const std::string& name) const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        std::ifstream in("/proc/" + std::to_string(pid()) + "/status");
         std::string line;
         while (std::getline(in, line)) {
             if (line.starts_with(name + ":")) {
@@ -90,8 +51,33 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
+    static pid_t start(const std::string& binary, const std::string& com2, const std::string& com1,
+                       const std::string& stderrPath, bool unprivileged) {
+        const std::vector<std::string> environment = {
+            "ZENTROVA_COM2=" + com2, "ZENTROVA_COM1=" + com1, "QT_QPA_PLATFORM=offscreen",
+            "PATH=/usr/bin:/bin", "HOME=/nonexistent"};
+        std::vector<char*> envp;
+        for (const std::string& entry : environment) {
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        }
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+        // Only async-signal-safe calls between fork and exec: the unit runs a thread.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, STDERR_FILENO);
+            if (unprivileged && (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGroup) != 0 ||
+                                 setuid(UnprivilegedUser) != 0)) {
+                _exit(126);
+            }
+            execve(binary.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    ChildProcess process_;
 };
 
 // Waits, boundedly and generously (the program starts a whole GUI), for a condition.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempDir.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "tests/cli/ChildProcess.h"
-#include "tests/cli/ExchangeLogLines.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ExchangeLogLines.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Traces.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/cli/ChildProcess.h"
 #include "tests/cli/PatternTables.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/cli/ChildProcess.h"
 #include "tests/cli/PatternTables.h"
 #include "tests/cli/UnitFrames.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 

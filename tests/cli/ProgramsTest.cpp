@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/cli/ChildProcess.h"
-#include "tests/cli/ExchangeLogLines.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ExchangeLogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/ChildProcess.h"
 #include "tests/cli/PatternTables.h"
 #include "tests/cli/UnitFrames.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ServedUnit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"

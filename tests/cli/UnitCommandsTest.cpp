@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "link/Exchanges.h"
-#include "tests/cli/ChildProcess.h"
-#include "tests/cli/ExchangeLogLines.h"
 #include "tests/cli/PatternTables.h"
 #include "tests/cli/SecondAsks.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ExchangeLogLines.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempDir.h"
 

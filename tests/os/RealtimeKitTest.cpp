@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/os/LinuxOs.h"
-#include "tests/os/RealtimeKitStandIn.h"
+#include "tests/support/RealtimeKitStandIn.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 

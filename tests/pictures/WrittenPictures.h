@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/widgets/TBitmap.h"
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 // The folder that `zentrova-pictures` writes, as the build runs it.

@@ -8,19 +8,15 @@
 #include <map>
 #include <memory>
 
-#include "tests/cli/ChildProcess.h"
 #include "tests/cli/PatternTables.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/MachineStalls.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowPoints.h"
 
 namespace {
 
-// The form's client points at 96 dpi, which Wine keeps on Xvfb.
-const std::string Indicator = "368,24";    // Shape1
-const std::string ReadEeprom = "292,347";  // SpeedButton2
-const std::string SaveBin = "192,371";     // SpeedButton4
-const std::string Green = "008000";
-const std::string Red = "FF0000";
+using namespace winewindow;
 
 std::map<std::string, std::string> wineEnvironment() {
     std::ifstream displayFile(ZENTROVA_WINE_TEST_DISPLAY);

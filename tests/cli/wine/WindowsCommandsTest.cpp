@@ -5,10 +5,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "tests/cli/ChildProcess.h"
-#include "tests/cli/ExchangeLogLines.h"
 #include "tests/cli/PatternTables.h"
 #include "tests/cli/SecondAsks.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ExchangeLogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace {

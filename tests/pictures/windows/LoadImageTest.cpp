@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/Pictures.h"
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/os/RealtimeKitStandIn.h"
+#include "tests/support/RealtimeKitStandIn.h"
 
 #include <dbus/dbus.h>
 #include <fcntl.h>

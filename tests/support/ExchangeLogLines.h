@@ -11,7 +11,10 @@ struct LoggedEvent {
     std::string event;
 };
 
-inline std::vector<LoggedEvent> ReadExchangeLog(const std::string& path, std::string* header) {
+// Every line but the headers ("# ..."), the last of which goes to `header`. A line that is not
+// "seconds event" stays as an empty event, so that a torn or stray line shows in the events.
+inline std::vector<LoggedEvent> ReadExchangeLog(const std::string& path,
+                                                std::string* header = nullptr) {
     std::ifstream in(path);
     std::vector<LoggedEvent> events;
     std::string line;

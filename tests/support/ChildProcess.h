@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -112,60 +113,18 @@ inline Outcome RunProgram(const std::string& program, const std::vector<std::str
     return outcome;
 }
 
-// zentrova-unit with its options, serving a pseudo-terminal at `link` until destroyed; its
-// frame log goes to `logPath`.
-class UnitProcess {
+// A child process of ours: ended with `endSignal` and reaped when this goes while it still runs.
+class ChildProcess {
 public:
-    UnitProcess(const std::string& program, const std::string& link, const std::string& logPath,
-                std::vector<std::string> options = {})
-        : link_(link), logPath_(logPath) {
-        options.insert(options.begin(), {"--link", link});
-        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        pid_ = Spawn(program, options, {}, log, log);
-        ::close(log);
-        for (int i = 0; i < 400 && pid_ > 0 && !std::filesystem::exists(link); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    ~UnitProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    UnitProcess(const UnitProcess&) = delete;
-    UnitProcess& operator=(const UnitProcess&) = delete;
-
-    bool ready() const { return pid_ > 0 && std::filesystem::exists(link_); }
-    const std::string& device() const { return link_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string link_;
-    std::string logPath_;
-};
-
-// A program on its own, its stdout and stderr in files of `dir`, for a test to signal while it
-// runs or to run beside others.
-class RunningProgram {
-public:
-    RunningProgram(const std::string& program, const std::vector<std::string>& args,
-                   const TempDir& dir)
-        : dir_(dir) {
-        const int out = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_ = Spawn(program, args, {}, out, err);
-        ::close(out);
-        ::close(err);
-    }
-    ~RunningProgram() {
+    explicit ChildProcess(pid_t pid, int endSignal = SIGKILL) : pid_(pid), endSignal_(endSignal) {}
+    ~ChildProcess() {
         if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
+            kill(pid_, endSignal_);
             waitpid(pid_, nullptr, 0);
         }
     }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t pid() const { return pid_; }
     // Its wait status once it has ended; nullopt while it still runs after a generous bound.
@@ -181,10 +140,65 @@ public:
         }
         return status_;
     }
+
+private:
+    const pid_t pid_;
+    const int endSignal_;
+    std::optional<int> status_;
+};
+
+// zentrova-unit with its options, serving a pseudo-terminal at `link` until destroyed; its
+// frame log goes to `logPath`.
+class UnitProcess {
+public:
+    UnitProcess(const std::string& program, const std::string& link, const std::string& logPath,
+                std::vector<std::string> options = {})
+        : link_(link), process_(start(program, link, logPath, std::move(options)), SIGTERM) {
+        for (int i = 0; i < 400 && process_.pid() > 0 && !std::filesystem::exists(link); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    bool ready() const { return process_.pid() > 0 && std::filesystem::exists(link_); }
+    const std::string& device() const { return link_; }
+
+private:
+    static pid_t start(const std::string& program, const std::string& link,
+                       const std::string& logPath, std::vector<std::string> options) {
+        options.insert(options.begin(), {"--link", link});
+        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const pid_t pid = Spawn(program, options, {}, log, log);
+        ::close(log);
+        return pid;
+    }
+
+    std::string link_;
+    ChildProcess process_;
+};
+
+// A program on its own, its stdout and stderr in files of `dir`, for a test to signal while it
+// runs or to run beside others.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                   const TempDir& dir)
+        : dir_(dir), process_(start(program, args, dir)) {}
+
+    pid_t pid() const { return process_.pid(); }
+    std::optional<int> awaitEnd() { return process_.awaitEnd(); }
     std::string out() const { return text("out"); }
     std::string err() const { return text("err"); }
 
 private:
+    static pid_t start(const std::string& program, const std::vector<std::string>& args,
+                       const TempDir& dir) {
+        const int out = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const pid_t pid = Spawn(program, args, {}, out, err);
+        ::close(out);
+        ::close(err);
+        return pid;
+    }
     std::string text(const std::string& name) const {
         std::ifstream in(dir_.file(name));
         std::stringstream text;
@@ -193,6 +207,5 @@ private:
     }
 
     const TempDir& dir_;
-    pid_t pid_ = -1;
-    std::optional<int> status_;
+    ChildProcess process_;
 };
