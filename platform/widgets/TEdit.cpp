@@ -4,7 +4,8 @@ namespace platform {
 
 namespace {
 
-constexpr char Enter = '\r';
+constexpr char32_t Enter = U'\r';
+constexpr char32_t FirstBeyondAscii = 0x80;
 
 }  // namespace
 
@@ -22,13 +23,13 @@ void TEdit::setMaxLength(int length) {
     tell(Change::Content);
 }
 
-void TEdit::UserKeyPress(char key, bool autoRepeat) {
-    // A held Enter would send the frame over and over.
-    if (key == Enter && autoRepeat) {
+void TEdit::UserKeyPress(char32_t key, bool autoRepeat) {
+    // The handlers take a single byte; a held Enter would send the frame over and over.
+    if (key >= FirstBeyondAscii || (key == Enter && autoRepeat)) {
         return;
     }
     if (OnKeyPress) {
-        OnKeyPress(key);
+        OnKeyPress(char(key));
     }
 }
 

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// A one-line edit box. OnKeyPress sees each character the operator types before the box takes
-// it, Enter as a carriage return; a held Enter's repeats reach the box only.
+// A one-line edit box. OnKeyPress sees each ASCII character the operator types before the box
+// takes it, Enter as a carriage return; a held Enter's repeats and any other character reach the
+// box only.
 class TEdit final : public TControl {
 public:
     TEdit(TForm& form, const std::string& text);
@@ -22,8 +23,8 @@ public:
 
     std::function<void(char key)> OnKeyPress;
 
-    // A character key the operator pressed, as the peer reports it before the box takes it.
-    void UserKeyPress(char key, bool autoRepeat);
+    // A character the operator typed, as the peer reports it before the box takes it.
+    void UserKeyPress(char32_t key, bool autoRepeat);
     // The text as the operator has edited it.
     void UserTextChanged(const std::string& text);
 

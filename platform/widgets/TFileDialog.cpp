@@ -41,4 +41,13 @@ std::string DefaultSuffix(const std::string& defaultExt) {
     return suffix;
 }
 
+std::string OpenedFileName(const std::string& chosen, const std::string& suffix, bool exists) {
+    const std::size_t folderEnd = chosen.rfind('/');
+    const std::size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
+    if (exists || suffix.empty() || chosen.find('.', nameStart) != std::string::npos) {
+        return chosen;
+    }
+    return chosen + '.' + suffix;
+}
+
 }  // namespace platform

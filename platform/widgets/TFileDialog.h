@@ -28,5 +28,9 @@ struct FileFilter {
 std::vector<FileFilter> FileFilters(const std::string& filter);
 // The suffix added to a typed name without one: "*.bin" gives "bin".
 std::string DefaultSuffix(const std::string& defaultExt);
+// The file an open dialog's chosen path, with '/' between folders, stands for: a name without a
+// dot that names no file (`exists` false) was typed without its suffix and gets it; a file
+// named without a dot opens as it is.
+std::string OpenedFileName(const std::string& chosen, const std::string& suffix, bool exists);
 
 }  // namespace platform

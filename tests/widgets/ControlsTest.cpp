@@ -115,6 +115,18 @@ TEST(Edit, EachKeyGoesToOnKeyPressButAHeldEntersRepeatsDoNot) {
     EXPECT_EQ(keys, "77\r");
 }
 
+TEST(Edit, OnlyAsciiCharactersReachOnKeyPress) {
+    ControlBench bench;
+    auto& edit = bench.make<platform::TEdit>("");
+    std::string keys;
+    edit.OnKeyPress = [&](char key) { keys += key; };
+    for (char32_t typed : {U'7', U'\b', U'\x1b', U'\x7f', U'\x80', U'\u00e9', U'\u0161', U'\uffff',
+                           U'\U0001F600', char32_t(0xD83D)}) {
+        edit.UserKeyPress(typed, false);
+    }
+    EXPECT_EQ(keys, "7\b\x1b\x7f");
+}
+
 TEST(Button, AClickByTheProgramIsIgnoredWhileDisabled) {
     ControlBench bench;
     auto& button = bench.make<platform::TButton>("Send");

@@ -246,23 +246,13 @@ TEST_F(TrackBar, RightAndMiddleClicksDoNothing) {
     EXPECT_EQ(timers.activeCount(), 0u);
 }
 
+// The steps' rules are the track bar's (TrackBarTest); here Qt's wheel reaches them.
 TEST_F(TrackBar, EachWholeWheelStepMovesOneLineAndNotifies) {
     focus();
-    // Cases run in turn on one track bar: a half step left over would carry into the next.
-    const struct {
-        std::vector<int> deltas;
-        Positions seen;
-    } cases[] = {
-        {{-120}, {51}},     {{120}, {49}},           {{-240}, {51, 52}},
-        {{-60, -60}, {51}}, {{-120, 120}, {51, 50}}, {{60}, {}},
-    };
-    for (const auto& c : cases) {
-        setValue(50);
-        for (int delta : c.deltas) {
-            wheel(delta);
-        }
-        EXPECT_EQ(seen, c.seen) << c.deltas.front();
+    for (int delta : {-120, 120, 120, -60}) {
+        wheel(delta);
     }
+    EXPECT_EQ(seen, (Positions{51, 50, 49}));
 }
 
 TEST_F(TrackBar, TheWheelMovesNothingWithoutTheFocus) {

@@ -1,10 +1,22 @@
 #include "platform/widgets/headless/ScriptedDialogs.h"
 
-#include "core/Errors.h"
-
 namespace platform {
 
 namespace {
+
+ScriptedDialogs::Shown::Kind shownKind(TBoxKind kind) {
+    switch (kind) {
+        case TBoxKind::Message:
+            break;
+        case TBoxKind::Confirm:
+            return ScriptedDialogs::Shown::Kind::Confirm;
+        case TBoxKind::Error:
+            return ScriptedDialogs::Shown::Kind::Error;
+        case TBoxKind::Exception:
+            return ScriptedDialogs::Shown::Kind::Exception;
+    }
+    return ScriptedDialogs::Shown::Kind::Message;
+}
 
 void waitFor(const std::function<void()>& whileWaiting) {
     if (whileWaiting) {
@@ -14,35 +26,25 @@ void waitFor(const std::function<void()>& whileWaiting) {
 
 }  // namespace
 
-void ScriptedDialogs::showMessage(const std::string& text) {
-    shown.push_back({Shown::Kind::Message, text});
+TBoxAnswer ScriptedDialogs::showBox(const TMessageBox& box) {
+    shown.push_back({shownKind(box.kind), box.text});
     waitFor(whileWaiting);
-}
-
-bool ScriptedDialogs::confirm(const std::string& text) {
-    shown.push_back({Shown::Kind::Confirm, text});
-    waitFor(whileWaiting);
-    if (answers.empty()) {
-        return defaultAnswer;
+    if (box.buttons == TBoxButtons::Ok) {
+        return TBoxAnswer::Ok;
     }
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
+    bool yes = defaultAnswer;
+    if (!answers.empty()) {
+        yes = answers.front();
+        answers.pop_front();
+    }
+    return yes ? TBoxAnswer::Yes : TBoxAnswer::No;
 }
 
-void ScriptedDialogs::showError(const std::string& text) {
-    shown.push_back({Shown::Kind::Error, text});
-    waitFor(whileWaiting);
-}
-
-void ScriptedDialogs::showException(const std::string& message) {
-    shown.push_back({Shown::Kind::Exception, core::DefaultErrorText(message)});
-    waitFor(whileWaiting);
-}
-
-bool ScriptedDialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
-    shown.push_back({kind == FileDialogKind::Save ? Shown::Kind::SaveFile : Shown::Kind::OpenFile,
-                     dialog.fileName});
+std::optional<TFileDialogAnswer> ScriptedDialogs::showFileDialog(
+    const TFileDialogRequest& request) {
+    shown.push_back(
+        {request.kind == FileDialogKind::Save ? Shown::Kind::SaveFile : Shown::Kind::OpenFile,
+         request.fileName});
     waitFor(whileWaiting);
     std::optional<std::string> answer;
     if (!fileAnswers.empty()) {
@@ -50,14 +52,14 @@ bool ScriptedDialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
         fileAnswers.pop_front();
     }
     if (!answer) {
-        return false;
+        return std::nullopt;
     }
-    dialog.fileName = *answer;
+    int filterIndex = request.filterIndex;
     if (!filterAnswers.empty()) {
-        dialog.filterIndex = filterAnswers.front();
+        filterIndex = filterAnswers.front();
         filterAnswers.pop_front();
     }
-    return true;
+    return TFileDialogAnswer{*answer, filterIndex};
 }
 
 std::vector<std::string> ScriptedDialogs::texts() const {

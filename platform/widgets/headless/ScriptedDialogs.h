@@ -30,14 +30,13 @@ public:
     // Runs while each box "waits" for the operator, e.g. to let timer ticks happen.
     std::function<void()> whileWaiting;
 
-    void showMessage(const std::string& text) override;
-    bool confirm(const std::string& text) override;
-    void showError(const std::string& text) override;
-    void showException(const std::string& message) override;
-    bool execute(TFileDialog& dialog, FileDialogKind kind) override;
-
     // The texts shown, in order, whatever their kind.
     std::vector<std::string> texts() const;
+
+protected:
+    std::string applicationTitle() const override { return "Zentrova"; }
+    TBoxAnswer showBox(const TMessageBox& box) override;
+    std::optional<TFileDialogAnswer> showFileDialog(const TFileDialogRequest& request) override;
 };
 
 }  // namespace platform

@@ -7,8 +7,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "core/Errors.h"
-
 namespace platform {
 
 namespace {
@@ -29,19 +27,28 @@ protected:
     }
 };
 
-QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& caption,
-                                    const QString& text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton,
-                                    QMessageBox::StandardButton escapeButton) {
-    CentredBox box(icon, caption, text, buttons);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    box.setEscapeButton(escapeButton);
-    return QMessageBox::StandardButton(box.exec());
+QMessageBox::Icon qtIcon(TBoxIcon icon) {
+    switch (icon) {
+        case TBoxIcon::None:
+            break;
+        case TBoxIcon::Question:
+            return QMessageBox::Question;
+        case TBoxIcon::Error:
+            return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
 }
 
-void showOk(QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    showBox(icon, caption, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+QMessageBox::StandardButton qtButton(TBoxAnswer answer) {
+    switch (answer) {
+        case TBoxAnswer::Ok:
+            break;
+        case TBoxAnswer::Yes:
+            return QMessageBox::Yes;
+        case TBoxAnswer::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
 }
 
 // With the details hidden, Qt 6.4 names the chosen filter by its description alone.
@@ -56,57 +63,57 @@ int chosenFilterIndex(const QStringList& filters, const QString& chosen, int pre
 
 }  // namespace
 
-void QtDialogs::showMessage(const std::string& text) {
-    showOk(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString::fromStdString(text));
+std::string QtDialogs::applicationTitle() const {
+    return QCoreApplication::applicationName().toStdString();
 }
 
-bool QtDialogs::confirm(const std::string& text) {
-    return showBox(QMessageBox::Question, QStringLiteral("Confirm"), QString::fromStdString(text),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                   QMessageBox::No) == QMessageBox::Yes;
+TBoxAnswer QtDialogs::showBox(const TMessageBox& shown) {
+    const bool yesNo = shown.buttons == TBoxButtons::YesNo;
+    CentredBox box(qtIcon(shown.icon), QString::fromStdString(shown.caption),
+                   QString::fromStdString(shown.text),
+                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(qtButton(shown.defaultButton));
+    // Esc answers No, or the only button.
+    box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Ok);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return TBoxAnswer::Yes;
+        case QMessageBox::No:
+            return TBoxAnswer::No;
+        default:
+            return TBoxAnswer::Ok;
+    }
 }
 
-void QtDialogs::showError(const std::string& text) {
-    showOk(QMessageBox::Critical, QStringLiteral("Error"), QString::fromStdString(text));
-}
-
-void QtDialogs::showException(const std::string& message) {
-    showOk(QMessageBox::Critical, QCoreApplication::applicationName(),
-           QString::fromStdString(core::DefaultErrorText(message)));
-}
-
-bool QtDialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
-    const bool save = kind == FileDialogKind::Save;
+std::optional<TFileDialogAnswer> QtDialogs::showFileDialog(const TFileDialogRequest& request) {
+    const bool save = request.kind == FileDialogKind::Save;
     QFileDialog box;
     box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // A typed name of a file that does not exist is accepted; opening it reports the error.
-    box.setFileMode(QFileDialog::AnyFile);
-    box.setOption(QFileDialog::DontConfirmOverwrite);
+    box.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
     box.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = toQtNameFilters(dialog.filter);
+    const QStringList filters = toQtNameFilters(request.filter);
     box.setNameFilters(filters);
-    if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size()) {
-        box.selectNameFilter(filters.at(dialog.filterIndex - 1));
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {
+        box.selectNameFilter(filters.at(request.filterIndex - 1));
     }
-    const QString suffix = QString::fromStdString(DefaultSuffix(dialog.defaultExt));
-    // Qt would add it to any name without a dot, and a file named so could then not be opened.
+    // Qt would add the suffix to any name without a dot, also to one it opens.
     if (save) {
-        box.setDefaultSuffix(suffix);
+        box.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
     }
-    if (!dialog.fileName.empty()) {
-        box.selectFile(QString::fromStdString(dialog.fileName));
+    if (!request.fileName.empty()) {
+        box.selectFile(QString::fromStdString(request.fileName));
     }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
-        return false;
+        return std::nullopt;
     }
-    QString chosen = box.selectedFiles().front();
-    if (!save && !suffix.isEmpty() && !QFileInfo::exists(chosen) &&
-        !QFileInfo(chosen).fileName().contains('.')) {
-        chosen += '.' + suffix;
-    }
-    dialog.fileName = chosen.toStdString();
-    dialog.filterIndex = chosenFilterIndex(filters, box.selectedNameFilter(), dialog.filterIndex);
-    return true;
+    const QString chosen = box.selectedFiles().front();
+    const std::string name = save ? chosen.toStdString()
+                                  : OpenedFileName(chosen.toStdString(), request.defaultSuffix,
+                                                   QFileInfo::exists(chosen));
+    return TFileDialogAnswer{
+        name, chosenFilterIndex(filters, box.selectedNameFilter(), request.filterIndex)};
 }
 
 QStringList toQtNameFilters(const std::string& filter) {

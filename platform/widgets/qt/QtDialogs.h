@@ -7,12 +7,10 @@
 namespace platform {
 
 class QtDialogs final : public Dialogs {
-public:
-    void showMessage(const std::string& text) override;
-    bool confirm(const std::string& text) override;
-    void showError(const std::string& text) override;
-    void showException(const std::string& message) override;
-    bool execute(TFileDialog& dialog, FileDialogKind kind) override;
+protected:
+    std::string applicationTitle() const override;
+    TBoxAnswer showBox(const TMessageBox& box) override;
+    std::optional<TFileDialogAnswer> showFileDialog(const TFileDialogRequest& request) override;
 };
 
 // "Text|*.bin|All files|*.*" as Qt's name filters.

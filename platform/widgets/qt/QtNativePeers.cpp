@@ -17,12 +17,11 @@ EditLine::EditLine(TEdit& edit, QWidget* parent) : QLineEdit(parent), edit_(edit
 }
 
 void EditLine::keyPressEvent(QKeyEvent* event) {
-    const QString text = event->text();
     // Both Enter keys type a carriage return.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter || (text.size() == 1 && text.at(0).unicode() < 0x80)) {
-        edit_.UserKeyPress(enter ? '\r' : static_cast<char>(text.at(0).unicode()),
-                           event->isAutoRepeat());
+    const QList<uint> typed = event->text().toUcs4();
+    if (enter || typed.size() == 1) {
+        edit_.UserKeyPress(enter ? U'\r' : char32_t(typed.front()), event->isAutoRepeat());
     }
     QLineEdit::keyPressEvent(event);
 }

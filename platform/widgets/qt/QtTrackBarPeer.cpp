@@ -4,139 +4,70 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "platform/widgets/qt/QtKeys.h"
+
 namespace platform::qt {
-
-namespace {
-
-constexpr int wheelStep = 120;
-
-}  // namespace
 
 Slider::Slider(TTrackBar& trackBar, TimerScheduler& repeatTimers, QWidget* parent)
     : QSlider(parent), trackBar_(trackBar), repeatTimers_(repeatTimers) {}
-
-Slider::~Slider() {
-    stopTracking();
-}
 
 QRect Slider::thumbRect() const {
     return subControlRect(QStyle::SC_SliderHandle);
 }
 
-std::optional<TScrollCode> Slider::keyCode(int key) {
-    switch (key) {
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-            return TScrollCode::LineUp;
-        case Qt::Key_Down:
-        case Qt::Key_Right:
-            return TScrollCode::LineDown;
-        case Qt::Key_PageUp:
-            return TScrollCode::PageUp;
-        case Qt::Key_PageDown:
-            return TScrollCode::PageDown;
-        case Qt::Key_Home:
-            return TScrollCode::Top;
-        case Qt::Key_End:
-            return TScrollCode::Bottom;
-        default:
-            return std::nullopt;
-    }
-}
-
 void Slider::keyPressEvent(QKeyEvent* event) {
-    const std::optional<TScrollCode> code = keyCode(event->key());
-    if (!code) {
+    if (!trackBar_.UserKeyDown(fromQtKey(event->key()))) {
         event->ignore();
-        return;
     }
-    trackBar_.UserScroll(*code);
 }
 
 void Slider::keyReleaseEvent(QKeyEvent* event) {
-    // Held keys repeat presses only; the track ends when the key really comes up.
-    if (!keyCode(event->key())) {
+    if (!trackBar_.UserKeyUp(fromQtKey(event->key()), event->isAutoRepeat())) {
         event->ignore();
-        return;
-    }
-    if (!event->isAutoRepeat()) {
-        trackBar_.UserScroll(TScrollCode::EndScroll);
     }
 }
 
 void Slider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || tracking_ != Tracking::None) {
+    const QPoint at = event->position().toPoint();
+    const int grabOffset = along(at) - along(thumbRect().topLeft());
+    if (event->button() != Qt::LeftButton ||
+        !trackBar_.UserMouseDown([this, at] { return sideOfThumb(at); }, repeatTimers_)) {
         event->ignore();
         return;
     }
-    const QPoint at = event->position().toPoint();
-    const int side = sideOfThumb(at);
-    if (side == 0) {
-        tracking_ = Tracking::Thumb;
-        grabOffset_ = along(at) - along(thumbRect().topLeft());
-        return;
-    }
-    tracking_ = Tracking::Channel;
-    pagePoint_ = at;
-    pageDirection_ = side;
-    page(side);
-    repeatId_ = repeatTimers_.start(TTrackBar::repeatDelayMs, [this] { repeatPage(); });
+    grabOffset_ = grabOffset;
 }
 
 void Slider::mouseMoveEvent(QMouseEvent* event) {
-    if (tracking_ != Tracking::Thumb) {
-        event->ignore();
-        return;
-    }
     const int target = valueAtThumbStart(along(event->position().toPoint()) - grabOffset_);
-    if (target != value()) {
-        trackBar_.UserScroll(TScrollCode::ThumbTrack, target);
+    if (!trackBar_.UserMouseMove(target)) {
+        event->ignore();
     }
 }
 
 void Slider::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || tracking_ == Tracking::None) {
+    if (event->button() != Qt::LeftButton || !trackBar_.UserMouseUp()) {
         event->ignore();
-        return;
     }
-    stopTracking();
-    trackBar_.UserScroll(TScrollCode::EndScroll);
 }
 
 void Slider::wheelEvent(QWheelEvent* event) {
-    // The wheel belongs to the focused control, as on the grid: a track bar the pointer merely
-    // passes over stays where it is.
+    // Taken also without the focus, so that Qt scrolls nothing else instead.
     event->accept();
-    if (!hasFocus()) {
-        return;
-    }
-    // Fine-grained wheels send parts of a step; only whole steps move.
-    wheelDelta_ += event->angleDelta().y();
-    while (wheelDelta_ >= wheelStep) {
-        wheelDelta_ -= wheelStep;
-        trackBar_.UserScroll(TScrollCode::LineUp);
-    }
-    while (wheelDelta_ <= -wheelStep) {
-        wheelDelta_ += wheelStep;
-        trackBar_.UserScroll(TScrollCode::LineDown);
-    }
+    trackBar_.UserWheel(event->angleDelta().y());
 }
 
-void Slider::changeEvent(QEvent* event) {
-    // A disabled track bar never sees the release that would end a held channel press.
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-        stopTracking();
-    }
-    QSlider::changeEvent(event);
-}
-
-int Slider::sideOfThumb(QPoint at) const {
+TThumbSide Slider::sideOfThumb(QPoint at) const {
     const QRect thumb = thumbRect();
     const bool horizontal = orientation() == Qt::Horizontal;
     const int first = horizontal ? thumb.left() : thumb.top();
     const int last = horizontal ? thumb.right() : thumb.bottom();
-    const int onScreen = along(at) < first ? -1 : (along(at) > last ? 1 : 0);
-    return styleOption().upsideDown ? -onScreen : onScreen;
+    if (along(at) >= first && along(at) <= last) {
+        return TThumbSide::OnThumb;
+    }
+    const bool beforeOnScreen = along(at) < first;
+    return beforeOnScreen != styleOption().upsideDown ? TThumbSide::TowardsMinimum
+                                                      : TThumbSide::TowardsMaximum;
 }
 
 int Slider::valueAtThumbStart(int pixel) const {
@@ -159,28 +90,6 @@ QStyleOptionSlider Slider::styleOption() const {
 QRect Slider::subControlRect(QStyle::SubControl control) const {
     const QStyleOptionSlider option = styleOption();
     return style()->subControlRect(QStyle::CC_Slider, &option, control, this);
-}
-
-void Slider::page(int direction) {
-    trackBar_.UserScroll(direction < 0 ? TScrollCode::PageUp : TScrollCode::PageDown);
-}
-
-void Slider::repeatPage() {
-    repeatTimers_.stop(repeatId_);
-    repeatId_ = 0;
-    if (sideOfThumb(pagePoint_) != pageDirection_) {
-        return;
-    }
-    page(pageDirection_);
-    repeatId_ = repeatTimers_.start(TTrackBar::repeatIntervalMs, [this] { repeatPage(); });
-}
-
-void Slider::stopTracking() {
-    if (repeatId_ != 0) {
-        repeatTimers_.stop(repeatId_);
-        repeatId_ = 0;
-    }
-    tracking_ = Tracking::None;
 }
 
 QtTrackBarPeer::QtTrackBarPeer(TTrackBar& trackBar, QWidget* parent, TimerScheduler& repeatTimers)

@@ -10,18 +10,12 @@
 
 namespace platform::qt {
 
-// A slider that reports the operator's input to its track bar as a Win32 track bar's
-// notifications:
-// - a key press of an arrow, Page Up/Down, Home or End (each auto-repeat too), and its release;
-// - a left press on the channel, which pages towards the press point, each repeat while it is
-//   held (until the thumb reaches that point), and the release;
-// - each thumb drag move that changes the position, and the release, even after no move;
-// - each wheel step while it has the focus, which moves one line.
+// A slider that hands its keys, left button and wheel to its track bar, with where on the
+// slider's own drawing the press lies and which position a drag points at.
 class Slider final : public QSlider {
     Q_OBJECT
 public:
     Slider(TTrackBar& trackBar, TimerScheduler& repeatTimers, QWidget* parent);
-    ~Slider() override;
 
     // Where the thumb is drawn, in widget coordinates.
     QRect thumbRect() const;
@@ -33,30 +27,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    enum class Tracking { None, Thumb, Channel };
-
-    static std::optional<TScrollCode> keyCode(int key);
-    // -1 when at lies beyond the thumb towards the minimum, 1 towards the maximum, 0 on it.
-    int sideOfThumb(QPoint at) const;
+    TThumbSide sideOfThumb(QPoint at) const;
     int valueAtThumbStart(int pixel) const;
     QStyleOptionSlider styleOption() const;
     QRect subControlRect(QStyle::SubControl control) const;
     int along(QPoint at) const { return orientation() == Qt::Horizontal ? at.x() : at.y(); }
-    void page(int direction);
-    void repeatPage();
-    void stopTracking();
 
     TTrackBar& trackBar_;
     TimerScheduler& repeatTimers_;
-    Tracking tracking_ = Tracking::None;
     int grabOffset_ = 0;
-    QPoint pagePoint_;
-    int pageDirection_ = 0;
-    int repeatId_ = 0;
-    int wheelDelta_ = 0;
 };
 
 class QtTrackBarPeer final : public QtPeer {

@@ -32,9 +32,7 @@ LRESULT EditPeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return isEnter(reinterpret_cast<const MSG*>(lParam)) ? code | DLGC_WANTMESSAGE : code;
         }
         case WM_CHAR:
-            if (wParam < 0x80) {
-                edit_.UserKeyPress(char(wParam), (lParam & repeatBit) != 0);
-            }
+            edit_.UserKeyPress(char32_t(wParam), (lParam & repeatBit) != 0);
             break;
         default:
             break;

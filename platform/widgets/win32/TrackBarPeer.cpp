@@ -68,12 +68,9 @@ TrackBarPeer::TrackBarPeer(TTrackBar& trackBar, HWND form, const Scale& scale)
 LRESULT TrackBarPeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEWHEEL:
-            // The wheel belongs to the focused control, as on the grid: a track bar the pointer
-            // merely passes over (Windows hands the wheel to the window under it) stays put.
-            // Stepped here, since not every trackbar steps on the wheel (Wine's does not).
-            if (::GetFocus() == window()) {
-                wheel(GET_WHEEL_DELTA_WPARAM(wParam));
-            }
+            // Stepped by the track bar, since not every trackbar steps on the wheel (Wine's does
+            // not).
+            trackBar_.UserWheel(GET_WHEEL_DELTA_WPARAM(wParam));
             return 0;
         case WM_LBUTTONUP: {
             releasing_ = true;
@@ -86,19 +83,6 @@ LRESULT TrackBarPeer::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             break;
     }
     return callWindowProcedure(message, wParam, lParam);
-}
-
-void TrackBarPeer::wheel(int delta) {
-    // Fine-grained wheels send parts of a step; only whole steps move.
-    wheelDelta_ += delta;
-    while (wheelDelta_ >= WHEEL_DELTA) {
-        wheelDelta_ -= WHEEL_DELTA;
-        trackBar_.UserScroll(TScrollCode::LineUp);
-    }
-    while (wheelDelta_ <= -WHEEL_DELTA) {
-        wheelDelta_ += WHEEL_DELTA;
-        trackBar_.UserScroll(TScrollCode::LineDown);
-    }
 }
 
 bool TrackBarPeer::reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -7,10 +7,9 @@
 
 namespace platform::win32 {
 
-// The common controls' trackbar. It repeats held keys and channel presses itself and reports
-// each step, a drag's moves and every end of a track as a scroll notification; each of them
-// reaches the track bar, also one that leaves its position. Each wheel step while it has the
-// focus moves one line.
+// The common controls' trackbar. It maps the keys and pages on channel presses, with their
+// repeats, itself, and reports each step, a drag's moves and every end of a track as a scroll
+// notification; each of them reaches the track bar, also one that leaves its position.
 class TrackBarPeer final : public NativePeer {
 public:
     TrackBarPeer(TTrackBar& trackBar, HWND form, const Scale& scale);
@@ -21,8 +20,6 @@ protected:
     LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void wheel(int delta);
-
     struct Steps {
         int minimum = 0;
         int maximum = 0;
@@ -35,7 +32,6 @@ private:
     TTrackBar& trackBar_;
     // What the trackbar was last given; nothing before the first showing.
     std::optional<Steps> shownSteps_;
-    int wheelDelta_ = 0;
     // Set while the trackbar handles a button release, with the track ends it has sent.
     bool releasing_ = false;
     int endsInRelease_ = 0;

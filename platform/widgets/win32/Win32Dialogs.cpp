@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "core/Errors.h"
 #include "platform/os/SystemErrorText.h"
 #include "platform/os/WideText.h"
 
@@ -72,7 +71,26 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-int showBox(const std::string& caption, const std::string& text, UINT style) {
+UINT iconStyle(TBoxIcon icon) {
+    switch (icon) {
+        case TBoxIcon::None:
+            break;
+        case TBoxIcon::Question:
+            return MB_ICONQUESTION;
+        case TBoxIcon::Error:
+            return MB_ICONERROR;
+    }
+    return 0;
+}
+
+UINT buttonStyle(const TMessageBox& box) {
+    if (box.buttons == TBoxButtons::Ok) {
+        return MB_OK;
+    }
+    return MB_YESNO | (box.defaultButton == TBoxAnswer::No ? MB_DEFBUTTON2 : MB_DEFBUTTON1);
+}
+
+int messageBox(const std::string& caption, const std::string& text, UINT style) {
     HHOOK hook = SetWindowsHookExW(WH_CBT, centreOnActivation, nullptr, GetCurrentThreadId());
     // Without an owner, task-modal disables every window of the thread while the box is up.
     const int answer =
@@ -106,26 +124,21 @@ HWND ownerWindow() {
 
 }  // namespace
 
-void Win32Dialogs::showMessage(const std::string& text) {
-    showBox(title_, text, MB_OK);
+TBoxAnswer Win32Dialogs::showBox(const TMessageBox& box) {
+    switch (messageBox(box.caption, box.text, buttonStyle(box) | iconStyle(box.icon))) {
+        case IDYES:
+            return TBoxAnswer::Yes;
+        case IDNO:
+            return TBoxAnswer::No;
+        default:
+            return TBoxAnswer::Ok;
+    }
 }
 
-bool Win32Dialogs::confirm(const std::string& text) {
-    return showBox("Confirm", text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
-}
-
-void Win32Dialogs::showError(const std::string& text) {
-    showBox("Error", text, MB_OK | MB_ICONERROR);
-}
-
-void Win32Dialogs::showException(const std::string& message) {
-    showBox(title_, core::DefaultErrorText(message), MB_OK | MB_ICONERROR);
-}
-
-bool Win32Dialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
-    const std::wstring filter = WindowsFileFilter(dialog.filter);
-    const std::wstring suffix = Widen(DefaultSuffix(dialog.defaultExt));
-    std::wstring name = Widen(dialog.fileName);
+std::optional<TFileDialogAnswer> Win32Dialogs::showFileDialog(const TFileDialogRequest& request) {
+    const std::wstring filter = WindowsFileFilter(request.filter);
+    const std::wstring suffix = Widen(request.defaultSuffix);
+    std::wstring name = Widen(request.fileName);
     if (name.size() >= FileNameCapacity) {
         name.clear();
     }
@@ -134,20 +147,20 @@ bool Win32Dialogs::execute(TFileDialog& dialog, FileDialogKind kind) {
     OPENFILENAMEW settings{};
     settings.lStructSize = sizeof settings;
     settings.hwndOwner = ownerWindow();
-    settings.lpstrFilter = dialog.filter.empty() ? nullptr : filter.c_str();
-    settings.nFilterIndex = DWORD(dialog.filterIndex > 0 ? dialog.filterIndex : 1);
+    settings.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
+    settings.nFilterIndex = DWORD(request.filterIndex > 0 ? request.filterIndex : 1);
     settings.lpstrFile = name.data();
     settings.nMaxFile = FileNameCapacity;
+    // The system's dialog adds the suffix to a typed name itself.
     settings.lpstrDefExt = suffix.empty() ? nullptr : suffix.c_str();
-    // No overwrite prompt and no must-exist check: opening a missing file reports the error.
     // The working folder stays where it was, as a relative ZENTROVA_TRACE needs it.
-    settings.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!fileDialogFunction(kind)(&settings)) {
-        return false;
+    settings.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR |
+                     (request.promptOverwrite ? DWORD(OFN_OVERWRITEPROMPT) : 0) |
+                     (request.mustExist ? DWORD(OFN_FILEMUSTEXIST) : 0);
+    if (!fileDialogFunction(request.kind)(&settings)) {
+        return std::nullopt;
     }
-    dialog.fileName = Narrow(std::wstring(name.c_str()));
-    dialog.filterIndex = int(settings.nFilterIndex);
-    return true;
+    return TFileDialogAnswer{Narrow(std::wstring(name.c_str())), int(settings.nFilterIndex)};
 }
 
 std::wstring WindowsFileFilter(const std::string& filter) {

@@ -13,11 +13,10 @@ public:
     // `applicationTitle`: the caption of the plain messages and of the default error box.
     explicit Win32Dialogs(std::string applicationTitle) : title_(std::move(applicationTitle)) {}
 
-    void showMessage(const std::string& text) override;
-    bool confirm(const std::string& text) override;
-    void showError(const std::string& text) override;
-    void showException(const std::string& message) override;
-    bool execute(TFileDialog& dialog, FileDialogKind kind) override;
+protected:
+    std::string applicationTitle() const override { return title_; }
+    TBoxAnswer showBox(const TMessageBox& box) override;
+    std::optional<TFileDialogAnswer> showFileDialog(const TFileDialogRequest& request) override;
 
 private:
     std::string title_;
