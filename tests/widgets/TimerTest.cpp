@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "core/Clock.h"
+#include "platform/widgets/DueTimeScheduler.h"
 #include "platform/widgets/TTimer.h"
 #include "platform/widgets/headless/VirtualTimerScheduler.h"
 
 using core::VirtualClock;
+using platform::DueTimeScheduler;
 using platform::EOutOfResources;
 using platform::TTimer;
 using platform::VirtualTimerScheduler;
@@ -174,6 +179,164 @@ TEST_F(Scheduled, ADestroyedTimerGivesItsSystemTimerBack) {
         EXPECT_EQ(timers.activeCount(), 1u);
     }
     EXPECT_EQ(timers.activeCount(), 0u);
+}
+
+// The scheduler as a toolkit sees it: a clock that moves only when told, and the wake-up it was
+// asked for.
+class Stepped final : public DueTimeScheduler {
+public:
+    explicit Stepped(Setting setting) : DueTimeScheduler(setting) {}
+
+    Time clock{0};
+    std::optional<Time> asked;
+    std::vector<Time> waits;
+
+    // The wake-up comes, `late` after the time asked for.
+    void wakeUp(Time late = Time::zero()) {
+        clock = std::max(clock, *asked + late);
+        wake();
+    }
+
+private:
+    Time now() const override { return clock; }
+    bool wakeAt(Time at) override {
+        asked = at;
+        return true;
+    }
+    void wakeNever() override { asked.reset(); }
+    void waitUntil(Time at) override {
+        waits.push_back(at);
+        clock = std::max(clock, at);
+    }
+};
+
+using Ms = std::chrono::duration<double, std::milli>;
+
+double ms(DueTimeScheduler::Time time) {
+    return Ms(time).count();
+}
+
+DueTimeScheduler::Time fromMs(double ms) {
+    return std::chrono::duration_cast<DueTimeScheduler::Time>(Ms(ms));
+}
+
+TEST(DueTimes, AWakeUpIsAskedATwentiethOfTheIntervalEarlyAtMostTheToolkitsLongestAndTheRestWaited) {
+    struct Case {
+        int intervalMs;
+        double longestEarlyMs;
+        double shortestMs;
+        double wakeMs;
+    };
+    const Case cases[] = {
+        {1000, 5, 0, 995},  {1000, 2, 0, 998}, {40, 5, 0, 38}, {10, 5, 0, 9.5},
+        {1000, 0, 0, 1000}, {0, 5, 0, 0},      {0, 0, 1, 1},   {-5, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Stepped timers({fromMs(c.longestEarlyMs), fromMs(c.shortestMs), true});
+        std::vector<double> ticks;
+        timers.start(c.intervalMs, [&] { ticks.push_back(ms(timers.clock)); });
+        ASSERT_TRUE(timers.asked) << c.intervalMs;
+        EXPECT_DOUBLE_EQ(ms(*timers.asked), c.wakeMs) << c.intervalMs << " " << c.longestEarlyMs;
+        timers.wakeUp();
+        const double dueMs = std::max<double>(c.intervalMs, c.shortestMs);
+        EXPECT_EQ(ticks, std::vector<double>{dueMs}) << c.intervalMs << " " << c.longestEarlyMs;
+        const std::vector<DueTimeScheduler::Time> waits =
+            c.wakeMs < dueMs ? std::vector{fromMs(dueMs)} : std::vector<DueTimeScheduler::Time>{};
+        EXPECT_EQ(timers.waits, waits) << c.intervalMs << " " << c.longestEarlyMs;
+    }
+}
+
+TEST(DueTimes, AWakeUpBeforeItsTimeOrForAStoppedTimerTicksNothingAndAsksForTheNext) {
+    Stepped timers({fromMs(5), {}, true});
+    int ticks = 0;
+    const int first = timers.start(100, [&] { ++ticks; });
+    timers.start(300, [&] { ++ticks; });
+    EXPECT_DOUBLE_EQ(ms(*timers.asked), 95);
+
+    timers.clock = fromMs(90);
+    timers.wakeUp(fromMs(-5));
+    EXPECT_EQ(ticks, 0);
+    EXPECT_DOUBLE_EQ(ms(*timers.asked), 95);
+
+    timers.stop(first);
+    timers.wakeUp();
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(timers.waits.empty());
+    EXPECT_DOUBLE_EQ(ms(*timers.asked), 295);
+
+    timers.stop(2);
+    EXPECT_FALSE(timers.asked);
+}
+
+// Held up past its next due times, a timer does not tick for each one it missed.
+TEST(DueTimes, ALateTickKeepsTheGridOrStartsAFreshIntervalAsTheToolkitSays) {
+    struct Case {
+        bool keepsTheGrid;
+        double heldUntilMs;
+        double nextMs;
+    };
+    const Case cases[] = {
+        {true, 3500, 4000},   {false, 3500, 4500},     {true, 2000, 2000}, {false, 2000, 2000},
+        {true, 2000.5, 3000}, {false, 2000.5, 3000.5}, {true, 1400, 2000}, {false, 1400, 2000},
+    };
+    for (const Case& c : cases) {
+        Stepped timers({{}, {}, c.keepsTheGrid});
+        std::vector<double> ticks;
+        timers.start(1000, [&] {
+            ticks.push_back(ms(timers.clock));
+            if (ticks.size() == 1) {
+                timers.clock = fromMs(c.heldUntilMs);
+            }
+        });
+        timers.wakeUp();
+        timers.wakeUp();
+        EXPECT_EQ(ticks, (std::vector<double>{1000, c.nextMs}))
+            << c.keepsTheGrid << " " << c.heldUntilMs;
+    }
+}
+
+// A tick that opens a box waits in the box's loop, which takes the wake-ups meanwhile.
+TEST(DueTimes, WhileATickWaitsTheOtherTimersTickButItDoesNot) {
+    Stepped timers({{}, {}, true});
+    std::vector<std::pair<char, double>> log;
+    timers.start(100, [&] {
+        log.emplace_back('a', ms(timers.clock));
+        if (log.size() == 4) {
+            while (timers.asked && *timers.asked <= fromMs(250)) {
+                timers.wakeUp();
+            }
+            timers.clock = fromMs(250);
+        }
+    });
+    timers.start(30, [&] { log.emplace_back('b', ms(timers.clock)); });
+    while (ms(*timers.asked) < 320) {
+        timers.wakeUp();
+    }
+    const std::vector<std::pair<char, double>> expected = {
+        {'b', 30},  {'b', 60},  {'b', 90},  {'a', 100}, {'b', 120}, {'b', 150},
+        {'b', 180}, {'b', 210}, {'b', 240}, {'b', 270}, {'a', 300}, {'b', 300}};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(DueTimes, IdsRunToTheLargestIntThenFromOnePastThoseInUse) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    struct Case {
+        int last;
+        std::set<int> inUse;
+        int next;
+    };
+    const Case cases[] = {
+        {0, {}, 1},
+        {41, {1, 2}, 42},
+        {largest - 1, {}, largest},
+        {largest, {}, 1},
+        {largest - 1, {largest, 1, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::NextTimerId(c.last, [&](int id) { return c.inUse.contains(id); }),
+                  c.next)
+            << c.last;
+    }
 }
 
 }  // namespace

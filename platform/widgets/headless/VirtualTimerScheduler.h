@@ -1,45 +1,35 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <map>
+#include <optional>
 
 #include "core/Clock.h"
-#include "platform/widgets/TimerScheduler.h"
+#include "platform/widgets/DueTimeScheduler.h"
 
 namespace platform {
 
 // Timers on a virtual clock: they fire only while the test advances the clock.
-class VirtualTimerScheduler final : public TimerScheduler {
+class VirtualTimerScheduler final : public DueTimeScheduler {
 public:
-    explicit VirtualTimerScheduler(core::VirtualClock& clock) : clock_(clock) {}
-
-    int start(int intervalMs, std::function<void()> tick) override;
-    void stop(int id) override;
+    explicit VirtualTimerScheduler(core::VirtualClock& clock);
 
     // Moves the clock forward by ms, firing each timer at its deadline on the way, earliest first.
     void advanceMs(unsigned ms);
     // Fires the timers that are due now.
     void runDue();
 
-    std::size_t activeCount() const { return timers_.size(); }
-
-    // The next start() is refused, as when the system has run out of timers.
+    // The next wake-up asked for is refused, as when the system has run out of timers: the
+    // start() that asks for it fails.
     bool refuseNext = false;
 
 private:
-    struct Timer {
-        std::int64_t intervalNs;
-        std::int64_t deadlineNs;
-        std::function<void()> tick;
-    };
-
-    void runUntil(std::int64_t limitNs);
+    Time now() const override;
+    bool wakeAt(Time at) override;
+    void wakeNever() override { wake_.reset(); }
+    void waitUntil(Time at) override;
+    void runUntil(Time limit);
 
     core::VirtualClock& clock_;
-    std::map<int, Timer> timers_;
-    int lastId_ = 0;
+    std::optional<Time> wake_;
 };
 
 }  // namespace platform

@@ -1,41 +1,27 @@
 #pragma once
 
 #include <QObject>
-#include <chrono>
-#include <functional>
-#include <unordered_map>
 
-#include "platform/widgets/TimerScheduler.h"
+#include "platform/widgets/DueTimeScheduler.h"
 
 namespace platform {
 
-// Timers of the Qt event loop whose ticks land on their due times: a whole number of intervals
-// after the start, never early, and without drift.
-class QtTimerScheduler final : public QObject, public TimerScheduler {
+// Timers of the Qt event loop whose ticks land on their due times: one precise event-loop timer
+// wakes them for the one due first.
+class QtTimerScheduler final : public QObject, public DueTimeScheduler {
 public:
-    explicit QtTimerScheduler(QObject* parent = nullptr) : QObject(parent) {}
-
-    int start(int intervalMs, std::function<void()> tick) override;
-    void stop(int id) override;
+    explicit QtTimerScheduler(QObject* parent = nullptr);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    Time now() const override;
+    bool wakeAt(Time at) override;
+    void wakeNever() override;
+    void waitUntil(Time at) override;
 
-    struct Timer {
-        std::chrono::milliseconds interval;
-        Clock::time_point due;
-        int eventLoopId = 0;
-        std::function<void()> tick;
-    };
-
-    bool arm(int id, Timer& timer);
-
-    std::unordered_map<int, Timer> timers_;
-    std::unordered_map<int, int> idsByEventLoopId_;
-    int lastId_ = 0;
+    int eventLoopId_ = 0;
 };
 
 }  // namespace platform

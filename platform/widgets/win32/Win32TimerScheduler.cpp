@@ -1,8 +1,11 @@
 #include "platform/widgets/win32/Win32TimerScheduler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
-#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "platform/os/TimerPeriod.h"
 
@@ -17,14 +20,16 @@ constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x2;
 
 constexpr UINT TickMessage = WM_APP + 1;
 constexpr const wchar_t* WindowClass = L"ZentrovaTimerWindow";
+constexpr long long Never = std::numeric_limits<long long>::max();
 
-// The waiter wakes a little early, as its wake-up and the posted message's way to the window
-// thread come on top; the rest is waited out on the clock there. That wait holds up the
-// thread's messages, so it is kept short.
-constexpr std::chrono::milliseconds longestEarlyWake{2};
+// The waiter's wake-up and the posted message's way to the window thread take up to 2 ms.
+constexpr DueTimeScheduler::Setting waitableTimer{std::chrono::milliseconds(2),
+                                                  DueTimeScheduler::Time::zero(), true};
 
-std::chrono::steady_clock::duration earlyWake(std::chrono::steady_clock::duration interval) {
-    return std::min<std::chrono::steady_clock::duration>(longestEarlyWake, interval / 20);
+long long nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool registerWindowClass() {
@@ -38,39 +43,49 @@ bool registerWindowClass() {
 
 }  // namespace
 
-struct Win32TimerScheduler::Timer {
-    Timer(HANDLE waitable, std::unique_ptr<OneMillisecondTimerPeriod> period)
-        : waitable(waitable), period(std::move(period)) {}
-    ~Timer() {
-        if (waiter.joinable()) {
+struct Win32TimerScheduler::Waiter {
+    Waiter(HWND window, HANDLE waitable, std::unique_ptr<OneMillisecondTimerPeriod> period)
+        : window(window), waitable(waitable), period(std::move(period)) {}
+    ~Waiter() {
+        if (thread.joinable()) {
             ending.store(true);
-            SetEvent(wake);
-            waiter.join();
+            SetEvent(changed);
+            thread.join();
         }
-        if (wake != nullptr) {
-            CloseHandle(wake);
+        if (changed != nullptr) {
+            CloseHandle(changed);
         }
         CloseHandle(waitable);
     }
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
 
-    // Runs on the waiter thread: posts one tick per wake-up, then waits until the window thread
-    // has run it and set the next wake-up, so that ticks a held-up window thread missed do not
-    // pile up in its queue.
-    void wait(HWND window, int id) {
+    void ask(long long atNs) {
+        wakeAtNs.store(atNs);
+        SetEvent(changed);
+    }
+
+    // Runs on the waiter thread: posts one wake-up, then waits until the window thread has run
+    // it and asked for the next, so that wake-ups a held-up window thread missed do not pile up
+    // in its queue.
+    void run() {
         // It only waits and posts: a busy machine should not hold its wake-ups back.
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
         for (;;) {
-            const auto lead = wakeAtNs.load() - nowNs();
-            LARGE_INTEGER dueTime;
-            // Negative: relative to now, in 100 ns units.
-            dueTime.QuadPart = -std::max<long long>(lead / 100, 0);
-            if (!SetWaitableTimer(waitable, &dueTime, 0, nullptr, nullptr, FALSE)) {
-                return;
+            const long long at = wakeAtNs.load();
+            DWORD woken = WAIT_OBJECT_0;
+            if (at == Never) {
+                WaitForSingleObject(changed, INFINITE);
+            } else {
+                LARGE_INTEGER dueTime;
+                // Negative: relative to now, in 100 ns units.
+                dueTime.QuadPart = -std::max<long long>((at - nowNs()) / 100, 0);
+                if (!SetWaitableTimer(waitable, &dueTime, 0, nullptr, nullptr, FALSE)) {
+                    return;
+                }
+                const HANDLE handles[] = {changed, waitable};
+                woken = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
             }
-            const HANDLE handles[] = {wake, waitable};
-            const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
             if (ending.load()) {
                 return;
             }
@@ -81,38 +96,24 @@ struct Win32TimerScheduler::Timer {
                 return;
             }
             // A full queue refuses the message: try again shortly.
-            const DWORD wait = PostMessageW(window, TickMessage, WPARAM(id), 0) ? INFINITE : 10;
-            WaitForSingleObject(wake, wait);
+            const DWORD wait = PostMessageW(window, TickMessage, 0, 0) ? INFINITE : 10;
+            WaitForSingleObject(changed, wait);
             if (ending.load()) {
                 return;
             }
         }
     }
 
-    static long long nowNs() {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-            .count();
-    }
-
-    void armFor(Clock::time_point nextDue) {
-        due = nextDue;
-        wakeAtNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           (due - earlyWake(interval)).time_since_epoch())
-                           .count());
-    }
-
-    Clock::duration interval{};
-    Clock::time_point due;
-    std::function<void()> tick;
+    HWND window;
     HANDLE waitable;
-    HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE changed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     const std::unique_ptr<OneMillisecondTimerPeriod> period;
-    std::atomic<long long> wakeAtNs{0};
+    std::atomic<long long> wakeAtNs{Never};
     std::atomic<bool> ending{false};
-    std::thread waiter;
+    std::thread thread;
 };
 
-Win32TimerScheduler::Win32TimerScheduler() {
+Win32TimerScheduler::Win32TimerScheduler() : DueTimeScheduler(waitableTimer) {
     if (!registerWindowClass()) {
         return;
     }
@@ -125,15 +126,15 @@ Win32TimerScheduler::Win32TimerScheduler() {
 }
 
 Win32TimerScheduler::~Win32TimerScheduler() {
-    timers_.clear();
+    waiter_.reset();
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
 }
 
-int Win32TimerScheduler::start(int intervalMs, std::function<void()> tick) {
+bool Win32TimerScheduler::makeWaiter() {
     if (window_ == nullptr) {
-        return 0;
+        return false;
     }
     HANDLE waitable = CreateWaitableTimerExW(
         nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
@@ -142,76 +143,57 @@ int Win32TimerScheduler::start(int intervalMs, std::function<void()> tick) {
         // A plain waitable timer keeps to the system's timer period: ask for 1 ms.
         waitable = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
         if (waitable == nullptr) {
-            return 0;
+            return false;
         }
         highResolution_ = false;
         period = std::make_unique<OneMillisecondTimerPeriod>();
     }
-    auto timer = std::make_unique<Timer>(waitable, std::move(period));
-    if (timer->wake == nullptr) {
-        return 0;
+    auto waiter = std::make_unique<Waiter>(window_, waitable, std::move(period));
+    if (waiter->changed == nullptr) {
+        return false;
     }
-    timer->interval = std::chrono::milliseconds(std::max(intervalMs, 0));
-    timer->tick = std::move(tick);
-    timer->armFor(Clock::now() + timer->interval);
-
-    const int id = lastId_ == std::numeric_limits<int>::max() ? 1 : lastId_ + 1;
     try {
-        timer->waiter =
-            std::thread([raw = timer.get(), window = window_, id] { raw->wait(window, id); });
+        waiter->thread = std::thread([raw = waiter.get()] { raw->run(); });
     } catch (const std::system_error&) {
-        return 0;
+        return false;
     }
-    lastId_ = id;
-    timers_[id] = std::move(timer);
-    return id;
+    waiter_ = std::move(waiter);
+    return true;
 }
 
-void Win32TimerScheduler::stop(int id) {
-    timers_.erase(id);
+DueTimeScheduler::Time Win32TimerScheduler::now() const {
+    return Time(nowNs());
+}
+
+bool Win32TimerScheduler::wakeAt(Time at) {
+    if (waiter_ == nullptr && !makeWaiter()) {
+        return false;
+    }
+    waiter_->ask(at.count());
+    return true;
+}
+
+void Win32TimerScheduler::wakeNever() {
+    if (waiter_ != nullptr) {
+        waiter_->ask(Never);
+    }
+}
+
+void Win32TimerScheduler::waitUntil(Time at) {
+    while (now() < at) {
+        YieldProcessor();
+    }
 }
 
 LRESULT CALLBACK Win32TimerScheduler::windowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (message == TickMessage) {
         if (auto* self =
                 reinterpret_cast<Win32TimerScheduler*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-            self->onDue(int(wp));
+            self->wake();
         }
         return 0;
     }
     return DefWindowProcW(window, message, wp, lp);
-}
-
-void Win32TimerScheduler::onDue(int id) {
-    // A tick posted just before its timer stopped finds it gone.
-    const auto found = timers_.find(id);
-    if (found == timers_.end()) {
-        return;
-    }
-    const Clock::time_point due = found->second->due;
-    while (Clock::now() < due) {
-        YieldProcessor();
-    }
-    // A copy, as the tick may stop its own timer.
-    const std::function<void()> tick = found->second->tick;
-    tick();
-
-    const auto still = timers_.find(id);
-    if (still == timers_.end()) {
-        return;
-    }
-    Timer& timer = *still->second;
-    // Ticks that fell due while the thread was held up are not made up for: the next one keeps
-    // to the grid of due times.
-    const Clock::time_point now = Clock::now();
-    Clock::time_point next = timer.due + timer.interval;
-    if (next <= now) {
-        next = timer.interval.count() > 0
-                   ? next + timer.interval * ((now - next) / timer.interval + 1)
-                   : now;
-    }
-    timer.armFor(next);
-    SetEvent(timer.wake);
 }
 
 }  // namespace platform::win32

@@ -2,45 +2,36 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <map>
 #include <memory>
-#include <thread>
 
-#include "platform/widgets/TimerScheduler.h"
+#include "platform/widgets/DueTimeScheduler.h"
 
 namespace platform::win32 {
 
-// Timers whose ticks land on their due times, a whole number of intervals after the start,
-// never early and without drift. WM_TIMER is 10 to 16 ms coarse, so each timer has a thread of
-// its own that waits on a high-resolution waitable timer and posts the tick to a message-only
-// window of the thread that started it: any message loop of that thread runs it, a modal
-// box's as well. Start and stop on that thread only; a tick may stop its own timer.
-class Win32TimerScheduler final : public TimerScheduler {
+// Timers whose ticks land on their due times. WM_TIMER is 10 to 16 ms coarse, so a thread of
+// the scheduler's own waits on a high-resolution waitable timer and posts each wake-up to a
+// message-only window of the thread that made the scheduler: any message loop of that thread
+// runs the tick, a modal box's as well. Start and stop on that thread only.
+class Win32TimerScheduler final : public DueTimeScheduler {
 public:
     Win32TimerScheduler();
     ~Win32TimerScheduler() override;
-    Win32TimerScheduler(const Win32TimerScheduler&) = delete;
-    Win32TimerScheduler& operator=(const Win32TimerScheduler&) = delete;
 
-    int start(int intervalMs, std::function<void()> tick) override;
-    void stop(int id) override;
-
-    // False when the system gave no high-resolution timer and the plain ones are used instead.
+    // False when the system gave no high-resolution timer and a plain one is used instead.
     bool highResolution() const { return highResolution_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Timer;
+    struct Waiter;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
-    void onDue(int id);
+    Time now() const override;
+    bool wakeAt(Time at) override;
+    void wakeNever() override;
+    void waitUntil(Time at) override;
+    bool makeWaiter();
 
     HWND window_ = nullptr;
-    std::map<int, std::unique_ptr<Timer>> timers_;
-    int lastId_ = 0;
+    std::unique_ptr<Waiter> waiter_;
     bool highResolution_ = true;
 };
 
