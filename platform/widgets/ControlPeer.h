@@ -29,6 +29,11 @@ public:
     // closed.
     virtual bool close() = 0;
     virtual void repaintNow() = 0;
+    // The form counts the window activated: the focus goes back where it was when the window was
+    // last active.
+    virtual void restoreFocus() = 0;
+    // While captured, the mouse goes to the form wherever it is.
+    virtual void captureMouse(bool capture) = 0;
 };
 
 }  // namespace platform

@@ -83,4 +83,8 @@ void TControl::repaint() {
     peer_->repaintNow();
 }
 
+TGraphicControl::~TGraphicControl() {
+    form().forget(*this);
+}
+
 }  // namespace platform

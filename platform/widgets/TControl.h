@@ -100,6 +100,8 @@ private:
 // A control without a window of its own: the form shows it and hands it the mouse over it.
 class TGraphicControl : public TControl {
 public:
+    ~TGraphicControl() override;
+
     ControlKind kind() const override { return ControlKind::Painted; }
     // Whether the mouse goes through to what lies below.
     virtual bool transparentForMouse() const { return false; }

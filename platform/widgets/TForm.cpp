@@ -7,6 +7,14 @@
 
 namespace platform {
 
+namespace {
+
+TPoint inside(const TControl& control, TPoint at) {
+    return {at.x - control.x(), at.y - control.y()};
+}
+
+}  // namespace
+
 TForm::TForm(Toolkit& toolkit) : toolkit_(toolkit), peer_(toolkit.makeFormPeer(*this)) {}
 
 TForm::~TForm() {
@@ -95,7 +103,12 @@ TGraphicControl* TForm::paintedControlAt(TPoint at) const {
     return nullptr;
 }
 
-void TForm::UserActivate() {
+void TForm::UserActivate(bool minimised) {
+    activationMissed_ = minimised;
+    if (minimised) {
+        return;
+    }
+    peer_->restoreFocus();
     if (!activated_) {
         activated_ = true;
         if (!tabOrder_.empty()) {
@@ -104,6 +117,13 @@ void TForm::UserActivate() {
     }
     if (OnActivate) {
         OnActivate();
+    }
+}
+
+void TForm::UserRestore(bool active) {
+    // Started minimised, the window is first activated while still an icon.
+    if (activationMissed_ && active) {
+        UserActivate();
     }
 }
 
@@ -123,6 +143,79 @@ bool TForm::UserShortCut(TShortCut key) {
     }
     found->action();
     return true;
+}
+
+void TForm::hover(TGraphicControl* now) {
+    if (now == hovered_) {
+        return;
+    }
+    TGraphicControl* before = hovered_;
+    hovered_ = now;
+    if (before != nullptr) {
+        before->UserMouseLeave();
+    }
+    if (now != nullptr) {
+        now->UserMouseEnter();
+    }
+}
+
+void TForm::UserMouseMove(TPoint at) {
+    // While pressed, only the pressed control is entered and left, as its press is the
+    // mouse's.
+    TGraphicControl* under = paintedControlAt(at);
+    hover(pressed_ == nullptr || under == pressed_ ? under : nullptr);
+    TGraphicControl* target = pressed_ != nullptr ? pressed_ : hovered_;
+    if (target != nullptr && target->isEnabled()) {
+        target->UserMouseMove(inside(*target, at));
+    }
+}
+
+void TForm::UserMouseDown(TPoint at) {
+    hover(paintedControlAt(at));
+    if (hovered_ == nullptr || !hovered_->isEnabled()) {
+        return;
+    }
+    // The control pressed gets the moves and the release until the button is up, whether or
+    // not it took the press itself.
+    peer_->captureMouse(true);
+    pressed_ = hovered_;
+    pressed_->UserMouseDown(inside(*pressed_, at));
+}
+
+void TForm::UserMouseUp(TPoint at) {
+    TGraphicControl* target = pressed_;
+    if (target == nullptr) {
+        return;
+    }
+    // The press is over before the click runs, which may open a modal box.
+    pressed_ = nullptr;
+    peer_->captureMouse(false);
+    hover(paintedControlAt(at));
+    target->UserMouseUp(inside(*target, at));
+}
+
+void TForm::UserMouseLeave() {
+    if (pressed_ == nullptr) {
+        hover(nullptr);
+    }
+}
+
+void TForm::UserCaptureLost() {
+    TGraphicControl* target = pressed_;
+    if (target != nullptr) {
+        pressed_ = nullptr;
+        target->UserMouseUp({-1, -1});
+    }
+}
+
+void TForm::forget(const TGraphicControl& control) {
+    if (pressed_ == &control) {
+        pressed_ = nullptr;
+        peer_->captureMouse(false);
+    }
+    if (hovered_ == &control) {
+        hovered_ = nullptr;
+    }
 }
 
 }  // namespace platform

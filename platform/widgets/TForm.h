@@ -65,11 +65,26 @@ public:
     TGraphicControl* paintedControlAt(TPoint at) const;
 
     // The operator's input, as the peer reports it.
-    void UserActivate();
+    // The system made the window the active one. While it is an icon, the activation counts only
+    // once the window is restored.
+    void UserActivate(bool minimised = false);
+    // The window came back from an icon; active: it is the active window now.
+    void UserRestore(bool active);
     // Whether the form may close.
     bool UserClose();
     // Runs the action of a key the form takes; false for any other key.
     bool UserShortCut(TShortCut key);
+    // The left button and the mouse over the client area: the painted control under it takes
+    // them, and the one pressed keeps them until the release.
+    void UserMouseMove(TPoint at);
+    void UserMouseDown(TPoint at);
+    void UserMouseUp(TPoint at);
+    void UserMouseLeave();
+    // The mouse went to another window (a box, say): a press ends without a click.
+    void UserCaptureLost();
+
+    // A painted control is going: the mouse forgets it.
+    void forget(const TGraphicControl& control);
 
     // Called by each control as it is made.
     void adopt(TControl* control);
@@ -85,6 +100,8 @@ private:
         std::function<void()> action;
     };
 
+    void hover(TGraphicControl* now);
+
     Toolkit& toolkit_;
     std::unique_ptr<FormPeer> peer_;
     std::vector<std::unique_ptr<TControl>> controls_;
@@ -97,6 +114,9 @@ private:
     int clientHeight_ = 0;
     TFont font_;
     bool activated_ = false;
+    bool activationMissed_ = false;
+    TGraphicControl* hovered_ = nullptr;
+    TGraphicControl* pressed_ = nullptr;
 };
 
 }  // namespace platform

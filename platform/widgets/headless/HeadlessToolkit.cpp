@@ -81,7 +81,12 @@ private:
 
 class HeadlessToolkit::WindowPeer final : public FormPeer {
 public:
-    explicit WindowPeer(TForm& form) : form_(form) {}
+    WindowPeer(HeadlessToolkit& toolkit, TForm& form) : toolkit_(toolkit), form_(form) {}
+    ~WindowPeer() override {
+        if (toolkit_.captured_ == &form_) {
+            toolkit_.captured_ = nullptr;
+        }
+    }
     void changed(FormChange) override {}
     void show() override { visible_ = true; }
     bool visible() const override { return visible_; }
@@ -93,14 +98,23 @@ public:
         return closing;
     }
     void repaintNow() override {}
+    void restoreFocus() override {}
+    void captureMouse(bool capture) override {
+        if (capture) {
+            toolkit_.captured_ = &form_;
+        } else if (toolkit_.captured_ == &form_) {
+            toolkit_.captured_ = nullptr;
+        }
+    }
 
 private:
+    HeadlessToolkit& toolkit_;
     TForm& form_;
     bool visible_ = false;
 };
 
 std::unique_ptr<FormPeer> HeadlessToolkit::makeFormPeer(TForm& form) {
-    return std::make_unique<WindowPeer>(form);
+    return std::make_unique<WindowPeer>(*this, form);
 }
 
 std::unique_ptr<ControlPeer> HeadlessToolkit::makePeer(TControl& control) {

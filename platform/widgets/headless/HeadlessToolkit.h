@@ -25,6 +25,8 @@ public:
     const TextMetrics& metrics() const override { return metrics_; }
 
     const TControl* focused() const { return focused_; }
+    // The form that holds the mouse while a press lasts.
+    const TForm* mouseCapture() const { return captured_; }
     // How often each control was painted at once.
     int repaints(const TControl& control) const;
 
@@ -34,6 +36,7 @@ private:
 
     FixedPitchMetrics metrics_;
     const TControl* focused_ = nullptr;
+    const TForm* captured_ = nullptr;
     std::vector<std::pair<const TControl*, int>> repaints_;
 };
 

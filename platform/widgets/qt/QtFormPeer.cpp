@@ -18,7 +18,7 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 
 bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        form_.UserActivate();
+        form_.UserActivate(isMinimized());
     }
     return QWidget::event(event);
 }
@@ -26,12 +26,11 @@ bool FormWindow::event(QEvent* event) {
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Without a window manager (a bare X server, a kiosk) nothing ever activates the window:
-    // it counts as activated once the event loop takes over. Started minimised, the window is
-    // first shown when it is restored.
-    if (!isMinimized()) {
-        QMetaObject::invokeMethod(
-            this, [this] { form_.UserActivate(); }, Qt::QueuedConnection);
-    }
+    // being shown, also as it is restored from an icon, is its activation once the event loop
+    // takes over.
+    QMetaObject::invokeMethod(
+        this, [this, minimised = isMinimized()] { form_.UserActivate(minimised); },
+        Qt::QueuedConnection);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -38,6 +38,9 @@ public:
     bool visible() const override { return window_->isVisible(); }
     bool close() override { return window_->close(); }
     void repaintNow() override { window_->repaint(); }
+    // Qt puts the focus back, and gives the pressed control the mouse, itself.
+    void restoreFocus() override {}
+    void captureMouse(bool) override {}
 
 private:
     TForm& form_;

@@ -34,10 +34,6 @@ bool paintedByForm(const TControl& control) {
     return control.kind() == ControlKind::Painted || control.kind() == ControlKind::StatusBar;
 }
 
-TPoint inside(const TControl& control, TPoint at) {
-    return {at.x - control.x(), at.y - control.y()};
-}
-
 struct OtherForms {
     HWND self;
     bool shown = false;
@@ -213,13 +209,6 @@ void Win32FormPeer::toolsChanged() {
 }
 
 void Win32FormPeer::forget(const TControl& control) {
-    if (pressed_ == &control) {
-        pressed_ = nullptr;
-        ::ReleaseCapture();
-    }
-    if (hovered_ == &control) {
-        hovered_ = nullptr;
-    }
     if (tips_ != nullptr) {
         TOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
@@ -282,9 +271,8 @@ LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             activated(wParam);
             return 0;
         case WM_SIZE:
-            // Started minimised, the window is first activated while still an icon.
-            if (wParam == SIZE_RESTORED && activationMissed_ && ::GetActiveWindow() == window_) {
-                activated(WA_ACTIVE);
+            if (wParam == SIZE_RESTORED) {
+                form_.UserRestore(::GetActiveWindow() == window_);
             }
             return 0;
         case WM_SETCURSOR:
@@ -294,20 +282,24 @@ LRESULT Win32FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_MOUSEMOVE:
-            mouseMove(logical(lParam));
+            if (!trackingLeave_) {
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window_, 0};
+                trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
+            }
+            form_.UserMouseMove(logical(lParam));
             return 0;
         case WM_LBUTTONDOWN:
-            mouseDown(logical(lParam));
+            form_.UserMouseDown(logical(lParam));
             return 0;
         case WM_LBUTTONUP:
-            mouseUp(logical(lParam));
+            form_.UserMouseUp(logical(lParam));
             return 0;
         case WM_MOUSELEAVE:
             trackingLeave_ = false;
-            mouseLeft();
+            form_.UserMouseLeave();
             return 0;
         case WM_CAPTURECHANGED:
-            cancelPress();
+            form_.UserCaptureLost();
             return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -398,84 +390,22 @@ void Win32FormPeer::activated(WPARAM wParam) {
         }
         return;
     }
-    if (HIWORD(wParam) != 0) {
-        activationMissed_ = true;
-        return;
-    }
-    activationMissed_ = false;
+    form_.UserActivate(HIWORD(wParam) != 0);
+}
+
+void Win32FormPeer::restoreFocus() {
     if (savedFocus_ != nullptr && ::IsWindow(savedFocus_) && ::IsChild(window_, savedFocus_)) {
         ::SetFocus(savedFocus_);
     } else {
         ::SetFocus(window_);
     }
-    form_.UserActivate();
 }
 
-void Win32FormPeer::hover(TGraphicControl* now) {
-    if (now == hovered_) {
-        return;
-    }
-    TGraphicControl* before = hovered_;
-    hovered_ = now;
-    if (before != nullptr) {
-        before->UserMouseLeave();
-    }
-    if (now != nullptr) {
-        now->UserMouseEnter();
-    }
-}
-
-void Win32FormPeer::mouseMove(TPoint at) {
-    if (!trackingLeave_) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window_, 0};
-        trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
-    }
-    // While pressed, only the pressed control is entered and left, as its press is the
-    // mouse's.
-    TGraphicControl* under = form_.paintedControlAt(at);
-    hover(pressed_ == nullptr || under == pressed_ ? under : nullptr);
-    TGraphicControl* target = pressed_ != nullptr ? pressed_ : hovered_;
-    if (target != nullptr && target->isEnabled()) {
-        target->UserMouseMove(inside(*target, at));
-    }
-}
-
-void Win32FormPeer::mouseDown(TPoint at) {
-    hover(form_.paintedControlAt(at));
-    if (hovered_ == nullptr || !hovered_->isEnabled()) {
-        return;
-    }
-    // The control pressed gets the moves and the release until the button is up, whether or
-    // not it took the press itself.
-    ::SetCapture(window_);
-    pressed_ = hovered_;
-    pressed_->UserMouseDown(inside(*pressed_, at));
-}
-
-void Win32FormPeer::mouseUp(TPoint at) {
-    TGraphicControl* target = pressed_;
-    if (target == nullptr) {
-        return;
-    }
-    // The press is over before the click runs, which may open a modal box.
-    pressed_ = nullptr;
-    ::ReleaseCapture();
-    hover(form_.paintedControlAt(at));
-    target->UserMouseUp(inside(*target, at));
-}
-
-void Win32FormPeer::mouseLeft() {
-    if (pressed_ == nullptr) {
-        hover(nullptr);
-    }
-}
-
-void Win32FormPeer::cancelPress() {
-    // The capture went elsewhere (another window, a box): the press ends without a click.
-    TGraphicControl* target = pressed_;
-    if (target != nullptr) {
-        pressed_ = nullptr;
-        target->UserMouseUp({-1, -1});
+void Win32FormPeer::captureMouse(bool capture) {
+    if (capture) {
+        ::SetCapture(window_);
+    } else {
+        ::ReleaseCapture();
     }
 }
 

@@ -16,9 +16,9 @@ namespace platform::win32 {
 class ApplicationWindow;
 
 // A form's top-level window: a fixed client area that paints the painted controls and the
-// status bar in creation order and hands the painted controls the mouse over them; the native
-// controls are its children. Activation and the close request go to the form; its tooltips
-// come from the controls' hints.
+// status bar in creation order; the native controls are its children. The mouse over the client
+// area, activation and the close request go to the form; its tooltips come from the controls'
+// hints.
 class Win32FormPeer final : public FormPeer {
 public:
     // Owned by `application`'s window when there is one, which then has the taskbar button.
@@ -37,6 +37,8 @@ public:
     bool visible() const override;
     bool close() override;
     void repaintNow() override;
+    void restoreFocus() override;
+    void captureMouse(bool capture) override;
 
     // For the controls the form paints: a part of the client area, in window pixels, to paint
     // later or at once.
@@ -57,13 +59,7 @@ private:
     void paint(HDC dc, const RECT& part);
     void dpiChanged(const RECT& suggested);
     void activated(WPARAM wParam);
-    void mouseMove(TPoint at);
-    void mouseDown(TPoint at);
-    void mouseUp(TPoint at);
-    void mouseLeft();
-    void hover(TGraphicControl* now);
     bool setCursor();
-    void cancelPress();
     void syncTools();
     LRESULT tooltipText(NMTTDISPINFOW& info);
     const TControl* controlOfTool(UINT flags, UINT_PTR id) const;
@@ -78,12 +74,9 @@ private:
     HGDIOBJ unselected_ = nullptr;
     HBITMAP buffer_ = nullptr;
     SIZE bufferSize_{};
-    TGraphicControl* hovered_ = nullptr;
-    TGraphicControl* pressed_ = nullptr;
     HWND savedFocus_ = nullptr;
     bool trackingLeave_ = false;
     bool shown_ = false;
-    bool activationMissed_ = false;
     bool toolsPending_ = false;
     std::wstring tipText_;
 };

@@ -62,6 +62,8 @@ public:
     bool visible() const override { return true; }
     bool close() override { return false; }
     void repaintNow() override { ::UpdateWindow(formWindow()); }
+    void restoreFocus() override {}
+    void captureMouse(bool) override {}
 };
 
 class NativeToolkit final : public platform::Toolkit {
