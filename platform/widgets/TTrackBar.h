@@ -34,8 +34,8 @@ enum class TThumbSide { TowardsMinimum, OnThumb, TowardsMaximum };
 // towards the minimum, which is at the top of a vertical track bar. The line is the arrow keys'
 // and the wheel's step, the page (default 2) Page Up/Down's and a channel press's.
 //
-// The User events below report the operator's input as a Win32 track bar would; a toolkit whose
-// own control already does so reports only UserScroll.
+// The keys, mouse and wheel events below turn the operator's input into the scroll steps a
+// Win32 track bar notifies; a native control that notifies them itself hands them to UserScroll.
 class TTrackBar final : public TControl {
 public:
     static constexpr int repeatDelayMs = 500;
