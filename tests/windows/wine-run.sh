@@ -7,8 +7,19 @@ set -uo pipefail
 prefix=$(realpath -m "${1:?usage: wine-run.sh PREFIX DISPLAY_FILE PROGRAM.exe [ARGS...]}")
 display_file=${2:?usage: wine-run.sh PREFIX DISPLAY_FILE PROGRAM.exe [ARGS...]}
 shift 2
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's own errors stay on: a program that Wine fails to start has nothing else to say.
+export WINEPREFIX=$prefix WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY
+
+# Debian's Wine has no preloader, so the heap of its loader (at 0x7d000000) starts anywhere in the
+# gigabyte above it, and about one start in some thousands it covers the page where Wine maps the
+# shared user data, 0x7ffe0000: the program then ends with status 1 before it runs ("failed to map
+# the shared user data: c0000018"). Without address randomisation the heap starts right after the
+# loader. Where the system refuses that, a start that Wine fails is at least named as such below.
+no_aslr=()
+if setarch -R true 2>/dev/null; then
+    no_aslr=(setarch -R)
+fi
 
 on_display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 if [ -s "$display_file" ]; then
@@ -26,7 +37,8 @@ if [ ! -f "$prefix/.zentrova-ready" ]; then
         flock 9
         if [ ! -f "$prefix/.zentrova-ready" ]; then
             rm -rf "$prefix"
-            timeout 300 "${on_display[@]}" sh -c 'wineboot -i && wineserver -w' >/dev/null 2>&1 &&
+            timeout 300 "${on_display[@]}" "${no_aslr[@]}" sh -c 'wineboot -i && wineserver -w' \
+                >/dev/null 2>&1 &&
                 touch "$prefix/.zentrova-ready"
         fi
     ) 9>"$prefix.lock"
@@ -42,11 +54,24 @@ server_up() {
 }
 
 if [ ${#on_display[@]} -eq 0 ]; then
-    wine "$@" | tr -d '\r'
-    status=${PIPESTATUS[0]}
+    # Both outputs pass through as they come, and are kept to tell what failed.
+    out=$(mktemp) err=$(mktemp)
+    trap 'rm -f "$out" "$err"' EXIT
+    {
+        "${no_aslr[@]}" wine "$@" | tr -d '\r' | tee "$out"
+        status=${PIPESTATUS[0]}
+    } 2> >(tee "$err" >&2)
+    wait "$!"
     if [ "$status" -ne 0 ]; then
-        # A program that Wine never ran, or that lost its server, may fail without a word of its
-        # own: its status and the server's state are what is left to tell it from a failed test.
+        # A program that printed nothing while Wine reported an error of its own, other than an
+        # exception in the program's code, never ran: that is Wine's start, not the test.
+        if [ ! -s "$out" ] && grep -q '^err:\|^wine' "$err" && ! grep -q '^wine: Unhandled' "$err"; then
+            echo "wine-run.sh: Wine failed to start $1 (status $status, Wine's error above);" \
+                "the test did not run" >&2
+            exit 125
+        fi
+        # A program that lost its server may fail without a word of its own: its status and the
+        # server's state are what is left to tell it from a failed test.
         server=gone
         if server_up; then
             server=up
@@ -63,6 +88,6 @@ if server_up; then
     own_server=no
 fi
 # shellcheck disable=SC2016
-OWN_SERVER=$own_server "${on_display[@]}" bash -o pipefail -c \
+OWN_SERVER=$own_server "${on_display[@]}" "${no_aslr[@]}" bash -o pipefail -c \
     'wine "$@" | tr -d "\r"; status=$?; [ "$OWN_SERVER" = no ] || wineserver -w; exit $status' \
     wine-run "$@"
