@@ -206,14 +206,9 @@ TEST_F(TrackBar, AHeldChannelPressRepeatsUntilTheThumbReachesThePoint) {
     }
     ASSERT_GT(expected.size(), 3u);
 
+    // The repeat's timing is the track bar's (TrackBarTest); here the slider's drawing tells
+    // when the thumb has reached the point.
     QTest::mousePress(&bar, Qt::LeftButton, {}, at);
-    timers.advanceMs(TTrackBar::repeatDelayMs - 1);
-    EXPECT_EQ(seen, Positions{48});
-    timers.advanceMs(1);
-    EXPECT_EQ(seen, (Positions{48, 46}));
-    timers.advanceMs(TTrackBar::repeatIntervalMs);
-    EXPECT_EQ(seen, (Positions{48, 46, 44}));
-
     timers.advanceMs(10'000);
     EXPECT_EQ(seen, expected);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
