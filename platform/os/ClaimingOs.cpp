@@ -7,6 +7,13 @@ namespace platform {
 ClaimingOs::ClaimingOs(ComDeviceAssignment devices)
     : assigned_(devices), devices_(std::move(devices)) {}
 
+unsigned ClaimingOs::systemDirectory(char* buffer, unsigned size) {
+    if (buffer != nullptr && size > 0) {
+        buffer[0] = '\0';
+    }
+    return 0;
+}
+
 void ClaimingOs::releaseAll() {
     while (!claimed_.empty()) {
         close(claimed_.begin(), false);

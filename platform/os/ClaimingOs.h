@@ -19,13 +19,17 @@ struct ComClaim {
 
 // What the system stand-ins keep about their claims, the same on every system: which device
 // each COM name has claimed under which claim number, what the operator is told about the last
-// claim, a device that has gone away, and the shape of a pause. A system supplies the calls
-// that open, lock and close a device, its error texts, and the sleep.
+// claim, a device that has gone away, the shape of a pause, and the system folder that neither
+// has. A system supplies the calls that open, lock and close a device, its error texts, and
+// the sleep.
 class ClaimingOs : public Os {
 public:
     ClaimingOs(const ClaimingOs&) = delete;
     ClaimingOs& operator=(const ClaimingOs&) = delete;
 
+    // Fails: the program reaches its ports through the system's serial driver or its own port
+    // I/O, and has no driver of its own to install into a system folder.
+    unsigned systemDirectory(char* buffer, unsigned size) final;
     Handle claimComDevice(const std::string& name) final;
     bool releaseComDevice(Handle handle) final;
     std::string describeClaim(const std::string& name) final;

@@ -54,14 +54,6 @@ unsigned LinuxOs::platformId() {
     return 0;
 }
 
-unsigned LinuxOs::systemDirectory(char* buffer, unsigned size) {
-    // There is no system directory to install a port driver into.
-    if (buffer != nullptr && size > 0) {
-        buffer[0] = '\0';
-    }
-    return 0;
-}
-
 std::string LinuxOs::executableDirectory() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -24,16 +24,16 @@ public:
     ~LinuxOs() override;
 
     unsigned platformId() override;
-    unsigned systemDirectory(char* buffer, unsigned size) override;
     std::string executableDirectory() override;
     bool copyFile(const std::string& source, const std::string& target) override;
+    // The devices that the system lists, and a COM name given one of them.
+    std::unique_ptr<SerialPortMap> openSerialPortMap() override;
     void assignComDevice(const std::string& name, const std::string& portName) override;
     std::int64_t monotonicNs() override;
     bool enterRealtime() override;
     void leaveRealtime() override;
     // Off: exchanges keep the thread's own priority even where real-time is permitted.
     void setRealtimeAllowed(bool allowed) { realtimeAllowed_ = allowed; }
-    std::unique_ptr<SerialPortMap> openSerialPortMap() override;
 
     ClaimedDevice claimedDevice(const std::string& comName) const override;
     std::string comDevice(const std::string& comName) const override {

@@ -87,15 +87,6 @@ unsigned WindowsOs::platformId() {
     return VER_PLATFORM_WIN32_NT;
 }
 
-unsigned WindowsOs::systemDirectory(char* buffer, unsigned size) {
-    // Copying into the system folder would need administrator rights, and there is nothing to
-    // copy: without a system folder the start-up goes on without the copy.
-    if (buffer != nullptr && size > 0) {
-        buffer[0] = '\0';
-    }
-    return 0;
-}
-
 std::string WindowsOs::executableDirectory() {
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);

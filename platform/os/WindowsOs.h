@@ -37,9 +37,6 @@ public:
     ~WindowsOs() override;
 
     unsigned platformId() override;
-    // Fails: this program reaches its ports through the system's serial driver and has no
-    // driver of its own to install there.
-    unsigned systemDirectory(char* buffer, unsigned size) override;
     std::string executableDirectory() override;
     bool copyFile(const std::string& source, const std::string& target) override;
     void assignComDevice(const std::string& name, const std::string& portName) override;

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <utility>
 
-#include "device/ComPorts.h"
+#include "platform/portio/MarkedInput.h"
 
 namespace platform {
 
@@ -63,169 +67,121 @@ tcflag_t parityFlags(device::Uart16550::Parity parity) {
     return 0;
 }
 
-}  // namespace
-
-SerialDriverBackend::SerialDriverBackend(ClaimedDevices& claims)
-    : claims_(claims),
-      coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {
-    for (Com& com : coms_) {
-        com.uart.onLineChange = [this, &com](const device::Uart16550::LineSettings& line) {
-            if (com.fd >= 0) {
-                setLine(com.fd, line);
-            }
-        };
-        com.uart.onFifoClear = [this, &com](bool receive, bool transmit) {
-            if (receive) {
-                com.marks.reset();
-            }
-            if (com.fd >= 0) {
-                clearFifos(com.fd, receive, transmit);
-            }
-        };
-        com.uart.onModemControl = [this, &com](std::uint8_t mcr) {
-            if (com.fd >= 0) {
-                setModemLines(com.fd, mcr);
-            }
-        };
-    }
+int descriptor(Handle device) {
+    return static_cast<int>(device);
 }
 
-SerialDriverBackend::Com* SerialDriverBackend::find(std::uint16_t port, unsigned& offset) {
-    for (Com& com : coms_) {
-        if (port >= com.base && port < com.base + device::UartRegisterCount) {
-            offset = port - com.base;
-            return &com;
+class TerminalLine final : public SerialLine {
+public:
+    TerminalLine(ClaimedDevices& claims, std::string comName)
+        : claims_(claims), name_(std::move(comName)) {}
+
+    ComClaim claimed() const override {
+        const ClaimedDevice claimed = claims_.claimedDevice(name_);
+        return {claimed.descriptor >= 0 ? static_cast<Handle>(claimed.descriptor) : InvalidHandle,
+                claimed.claim};
+    }
+    void vanished(std::uint64_t claim, int error) override {
+        claims_.claimVanished(name_, claim, error);
+    }
+
+    void adopt(Handle device) override {
+        marks_.reset();
+        requestLowLatency(descriptor(device));
+    }
+    // Only a device that has a byte is read: the program's exchanges run in handlers that must
+    // never block, whatever the device's settings.
+    Taken take(Handle device, std::span<const std::uint8_t> awaited, bool parity,
+               std::span<Received> out) override;
+    // Waits on the device itself, so that a reply is seen the moment the driver has it.
+    bool awaitFirst(Handle device, std::int64_t timeoutNs,
+                    std::optional<std::uint8_t>& awaited) override;
+    void setLine(Handle device, const device::Uart16550::LineSettings& line,
+                 std::uint8_t mcr) override;
+    void clear(Handle device, bool receive, bool transmit) override;
+    void setModemLines(Handle device, std::uint8_t mcr) override;
+    bool write(Handle device, std::uint8_t byte) override;
+
+private:
+    void requestLowLatency(int fd);
+    // A read or write that fails so, or a device that hung up (0), means it has gone away.
+    void failed(const char* operation, int error) const {
+        if (error == 0 || error == EIO || error == ENXIO) {
+            refuse(operation, error, Refusal::Gone);
         }
     }
-    return nullptr;
-}
-
-int SerialDriverBackend::device(Com& com) {
-    const ClaimedDevice claimed = claims_.claimedDevice(com.name);
-    if (claimed.descriptor >= 0 && claimed.claim != com.claim) {
-        // The device keeps the line it was claimed with until the program programs the UART:
-        // the registers of a UART nobody has programmed yet describe no line worth setting.
-        com.claim = claimed.claim;
-        com.marks.reset();
-        requestLowLatency(claimed.descriptor);
-    }
-    return claimed.descriptor;
-}
-
-std::uint8_t SerialDriverBackend::readByte(std::uint16_t port) {
-    unsigned offset = 0;
-    Com* com = find(port, offset);
-    if (com == nullptr) {
-        return 0;
-    }
-    const int fd = device(*com);
-    if (fd < 0) {
-        return 0;
-    }
-    const bool latched = (com->uart.lcr() & LcrDlab) != 0;
-    if ((offset == RegData && !latched) || offset == RegLsr) {
-        takeReceived(*com, fd);
-    }
-    return com->uart.read(offset);
-}
-
-void SerialDriverBackend::writeByte(std::uint16_t port, std::uint8_t value) {
-    unsigned offset = 0;
-    Com* com = find(port, offset);
-    if (com == nullptr) {
-        return;
-    }
-    com->fd = device(*com);
-    com->uart.write(offset, value);
-    while (const auto byte = com->uart.takeTransmit()) {
-        // A full or vanished device loses the byte, as a full transmit FIFO would.
-        if (com->fd >= 0 && ::write(com->fd, &*byte, 1) != 1) {
-            noteFailure(*com, errno);
-            break;
+    // Reports the failure of a call that returned `result`; true when it succeeded.
+    bool checked(int result, const char* operation, Refusal refusal) const {
+        if (result != 0) {
+            refuse(operation, errno, refusal);
         }
+        return result == 0;
     }
-    com->fd = -1;
+
+    ClaimedDevices& claims_;
+    const std::string name_;
+    MarkedInput marks_{};  // the line errors the driver marks in what it hands over
+};
+
+SerialLine::Taken TerminalLine::take(Handle device, std::span<const std::uint8_t>, bool parity,
+                                     std::span<Received> out) {
+    // The room is in bytes as the UART receives them; a mark reads as two or three of the
+    // device's, so that many never overfill the FIFO.
+    const std::size_t room = marks_.rawRoom(out.size());
+    if (room == 0) {
+        return {};
+    }
+    const int fd = descriptor(device);
+    pollfd watched{fd, POLLIN, 0};
+    if (::poll(&watched, 1, 0) != 1) {
+        return {};
+    }
+    if ((watched.revents & POLLIN) == 0) {
+        if ((watched.revents & POLLHUP) != 0) {
+            failed("poll", 0);
+        }
+        return {};
+    }
+    std::uint8_t raw[device::Uart16550::FifoSize];
+    const ssize_t n = ::read(fd, raw, room);
+    if (n < 0 || (n == 0 && (watched.revents & POLLHUP) != 0)) {
+        failed("read", n < 0 ? errno : 0);
+    }
+    if (n <= 0) {
+        return {};
+    }
+    MarkedInput::Byte bytes[device::Uart16550::FifoSize];
+    const std::size_t count = marks_.decode({raw, static_cast<std::size_t>(n)}, parity, bytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = {bytes[i].value, bytes[i].errors};
+    }
+    return {count, false};
 }
 
-bool SerialDriverBackend::awaitReceived(std::uint16_t base, std::int64_t timeoutNs) {
-    unsigned offset = 0;
-    Com* com = find(base, offset);
-    if (com == nullptr || offset != 0) {
-        return false;
-    }
-    const int fd = device(*com);
-    if (fd < 0) {
-        return false;
-    }
-    if (com->uart.rxCount() > 0) {
-        return true;
-    }
+bool TerminalLine::awaitFirst(Handle device, std::int64_t timeoutNs, std::optional<std::uint8_t>&) {
     const std::int64_t waitNs = std::max<std::int64_t>(timeoutNs, 0);
     const timespec wait{static_cast<time_t>(waitNs / 1'000'000'000),
                         static_cast<long>(waitNs % 1'000'000'000)};
-    pollfd watched{fd, POLLIN, 0};
+    pollfd watched{descriptor(device), POLLIN, 0};
     const int ready = ::ppoll(&watched, 1, &wait, nullptr);
     // A hung-up device is ready at once and for ever: that is no reply worth waiting on, and
     // the caller's steps see the device go.
     return ready == 0 || (ready == 1 && watched.revents == POLLIN);
 }
 
-void SerialDriverBackend::takeReceived(Com& com, int fd) {
-    // The room is in bytes as the UART receives them; a mark reads as two or three of the
-    // device's, so that many never overfill the FIFO.
-    const std::size_t room = com.marks.rawRoom(device::Uart16550::FifoSize - com.uart.rxCount());
-    if (room == 0) {
-        return;
+bool TerminalLine::write(Handle device, std::uint8_t byte) {
+    if (::write(descriptor(device), &byte, 1) != 1) {
+        failed("write", errno);
+        return false;
     }
-    // Whatever the device's settings, only a device that has a byte is read: the program's
-    // exchanges run in handlers that must never block.
-    pollfd watched{fd, POLLIN, 0};
-    if (::poll(&watched, 1, 0) != 1) {
-        return;
-    }
-    if ((watched.revents & POLLIN) == 0) {
-        if ((watched.revents & POLLHUP) != 0) {
-            noteFailure(com, 0);
-        }
-        return;
-    }
-    std::uint8_t raw[device::Uart16550::FifoSize];
-    const ssize_t n = ::read(fd, raw, room);
-    if (n < 0 || (n == 0 && (watched.revents & POLLHUP) != 0)) {
-        noteFailure(com, n < 0 ? errno : 0);
-    }
-    if (n <= 0) {
-        return;
-    }
-    MarkedInput::Byte bytes[device::Uart16550::FifoSize];
-    const bool parity = com.uart.lineSettings().parity != device::Uart16550::Parity::None;
-    const std::size_t count = com.marks.decode({raw, static_cast<std::size_t>(n)}, parity, bytes);
-    for (std::size_t i = 0; i < count; ++i) {
-        com.uart.receive(bytes[i].value, bytes[i].errors);
-    }
+    return true;
 }
 
-void SerialDriverBackend::noteFailure(const Com& com, int error) {
-    if (error == 0 || error == EIO || error == ENXIO) {
-        claims_.claimVanished(com.name, com.claim, error);
-    }
-}
-
-bool SerialDriverBackend::checked(int result, const char* operation) {
-    if (result != 0) {
-        lastFailure_ = DeviceCallFailure{operation, errno};
-        // Low latency and the modem lines only speed replies up or wire nothing the unit uses.
-        const std::string name = operation;
-        if (name == "tcgetattr" || name == "tcsetattr" || name == "tcflush") {
-            lineFailure_ = DeviceFailure{name, errno, lineFailure_.count + 1};
-        }
-    }
-    return result == 0;
-}
-
-void SerialDriverBackend::setLine(int fd, const device::Uart16550::LineSettings& line) {
+void TerminalLine::setLine(Handle device, const device::Uart16550::LineSettings& line,
+                           std::uint8_t) {
+    const int fd = descriptor(device);
     termios tio{};
-    if (!checked(tcgetattr(fd, &tio), "tcgetattr")) {
+    if (!checked(tcgetattr(fd, &tio), "tcgetattr", Refusal::Line)) {
         return;
     }
     cfmakeraw(&tio);
@@ -246,40 +202,49 @@ void SerialDriverBackend::setLine(int fd, const device::Uart16550::LineSettings&
     }
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    checked(tcsetattr(fd, TCSANOW, &tio), "tcsetattr");
+    checked(tcsetattr(fd, TCSANOW, &tio), "tcsetattr", Refusal::Line);
 }
 
-void SerialDriverBackend::clearFifos(int fd, bool receive, bool transmit) {
+void TerminalLine::clear(Handle device, bool receive, bool transmit) {
     if (receive) {
-        checked(tcflush(fd, TCIFLUSH), "tcflush");
+        marks_.reset();
+        checked(tcflush(descriptor(device), TCIFLUSH), "tcflush", Refusal::Line);
     }
     if (transmit) {
-        checked(tcflush(fd, TCOFLUSH), "tcflush");
+        checked(tcflush(descriptor(device), TCOFLUSH), "tcflush", Refusal::Line);
     }
 }
 
-void SerialDriverBackend::requestLowLatency(int fd) {
+void TerminalLine::requestLowLatency(int fd) {
     // Without it the 8250 driver hands a byte over from a work queue and an FTDI adapter holds
     // it for its 16 ms latency timer. Pseudo-terminals and many drivers refuse; replies then
     // come later, which the exchanges wait for.
     serial_struct serial{};
-    if (checked(ioctl(fd, TIOCGSERIAL, &serial), "TIOCGSERIAL") &&
+    if (checked(ioctl(fd, TIOCGSERIAL, &serial), "TIOCGSERIAL", Refusal::Aside) &&
         (serial.flags & ASYNC_LOW_LATENCY) == 0) {
         serial.flags |= ASYNC_LOW_LATENCY;
-        checked(ioctl(fd, TIOCSSERIAL, &serial), "TIOCSSERIAL");
+        checked(ioctl(fd, TIOCSSERIAL, &serial), "TIOCSSERIAL", Refusal::Aside);
     }
 }
 
-void SerialDriverBackend::setModemLines(int fd, std::uint8_t mcr) {
+void TerminalLine::setModemLines(Handle device, std::uint8_t mcr) {
     // Pseudo-terminals have no modem lines; their refusal changes nothing.
+    const int fd = descriptor(device);
     int lines = 0;
-    if (!checked(ioctl(fd, TIOCMGET, &lines), "TIOCMGET")) {
+    if (!checked(ioctl(fd, TIOCMGET, &lines), "TIOCMGET", Refusal::Aside)) {
         return;
     }
     lines &= ~(TIOCM_DTR | TIOCM_RTS);
     lines |= (mcr & McrDtr) != 0 ? TIOCM_DTR : 0;
     lines |= (mcr & McrRts) != 0 ? TIOCM_RTS : 0;
-    checked(ioctl(fd, TIOCMSET, &lines), "TIOCMSET");
+    checked(ioctl(fd, TIOCMSET, &lines), "TIOCMSET", Refusal::Aside);
 }
+
+}  // namespace
+
+SerialDriverBackend::SerialDriverBackend(ClaimedDevices& claims)
+    : SerialRegisterBackend([&claims](const std::string& comName) {
+          return std::make_unique<TerminalLine>(claims, comName);
+      }) {}
 
 }  // namespace platform

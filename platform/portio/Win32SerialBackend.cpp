@@ -1,8 +1,12 @@
 #include "platform/portio/Win32SerialBackend.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
 
-#include "device/ComPorts.h"
 #include "platform/os/CommApi.h"
 
 namespace platform {
@@ -28,134 +32,100 @@ BYTE parityFor(device::Uart16550::Parity parity) {
     return NOPARITY;
 }
 
-}  // namespace
-
-Win32SerialBackend::Win32SerialBackend(WindowsOs& os)
-    : os_(os),
-      comm_(os.comm()),
-      coms_{Com{device::Com1Base, "COM1:", {}, 0}, Com{device::Com2Base, "COM2:", {}, 0}} {
-    for (Com& com : coms_) {
-        com.uart.onLineChange = [this, &com](const device::Uart16550::LineSettings& line) {
-            setLine(com, line);
-        };
-        com.uart.onFifoClear = [this, &com](bool receive, bool transmit) {
-            clearFifos(com, receive, transmit);
-        };
-        com.uart.onModemControl = [this, &com](std::uint8_t mcr) { setModemLines(com, mcr); };
-    }
+HANDLE handleOf(Handle device) {
+    return reinterpret_cast<HANDLE>(device);
 }
 
-Win32SerialBackend::Com* Win32SerialBackend::find(std::uint16_t port, unsigned& offset) {
-    for (Com& com : coms_) {
-        if (port >= com.base && port < com.base + device::UartRegisterCount) {
-            offset = port - com.base;
-            return &com;
-        }
-    }
-    return nullptr;
-}
+class CommLine final : public SerialLine {
+public:
+    CommLine(WindowsOs& os, std::string comName)
+        : os_(os), comm_(os.comm()), name_(std::move(comName)) {}
 
-void* Win32SerialBackend::device(Com& com) {
-    const ClaimedComHandle claimed = os_.claimedHandle(com.name);
-    if (claimed.handle != nullptr && claimed.claim != com.claim) {
-        // The line stays as claimed until the program programs the UART.
-        com.claim = claimed.claim;
-        readWithoutWaiting(com, claimed.handle);
+    ComClaim claimed() const override { return os_.claimOf(name_); }
+    void vanished(std::uint64_t claim, int error) override {
+        os_.claimVanished(name_, claim, error);
     }
-    return os_.claimedHandle(com.name).handle;
-}
 
-std::uint8_t Win32SerialBackend::readByte(std::uint16_t port) {
-    unsigned offset = 0;
-    Com* com = find(port, offset);
-    if (com == nullptr) {
-        return 0;
+    void adopt(Handle device) override { readWithoutWaiting(handleOf(device)); }
+    void setLine(Handle device, const device::Uart16550::LineSettings& line,
+                 std::uint8_t mcr) override;
+    void clear(Handle device, bool receive, bool transmit) override {
+        checked(comm_.purgeComm(handleOf(device),
+                                (receive ? PURGE_RXCLEAR : 0u) | (transmit ? PURGE_TXCLEAR : 0u)),
+                "PurgeComm");
     }
-    void* handle = device(*com);
-    if (handle == nullptr) {
-        return 0;
-    }
-    const bool latched = (com->uart.lcr() & LcrDlab) != 0;
-    if ((offset == RegData && !latched) || offset == RegLsr) {
-        takeReceived(*com, handle);
-    }
-    return com->uart.read(offset);
-}
-
-void Win32SerialBackend::writeByte(std::uint16_t port, std::uint8_t value) {
-    unsigned offset = 0;
-    Com* com = find(port, offset);
-    if (com == nullptr) {
-        return;
-    }
-    com->handle = device(*com);
-    com->uart.write(offset, value);
-    while (const auto byte = com->uart.takeTransmit()) {
+    void setModemLines(Handle device, std::uint8_t mcr) override;
+    bool write(Handle device, std::uint8_t byte) override {
         DWORD written = 0;
-        // A full or vanished device loses the byte, as a full transmit FIFO would.
-        if (com->handle != nullptr &&
-            (!comm_.writeFile(com->handle, &*byte, 1, written) || written != 1)) {
-            noteFailure(*com, comm_.lastError());
-            break;
+        if (!comm_.writeFile(handleOf(device), &byte, 1, written) || written != 1) {
+            gone("WriteFile", comm_.lastError());
+            return false;
         }
-    }
-    com->handle = nullptr;
-}
-
-bool Win32SerialBackend::awaitReceived(std::uint16_t base, std::int64_t timeoutNs) {
-    unsigned offset = 0;
-    Com* com = find(base, offset);
-    if (com == nullptr || offset != 0) {
-        return false;
-    }
-    void* handle = device(*com);
-    if (handle == nullptr) {
-        return false;
-    }
-    if (com->uart.rxCount() > 0) {
         return true;
     }
-    // The driver counts in whole milliseconds; rounded up, the bound is never cut short.
-    const DWORD ms =
-        static_cast<DWORD>(std::max<std::int64_t>((timeoutNs + 999'999) / 1'000'000, 1));
-    if (ms != com->readWaitMs && !readWaitingUpTo(*com, handle, ms)) {
-        return false;
-    }
-    std::uint8_t byte = 0;
-    DWORD n = 0;
-    if (!readUpTo(*com, handle, &byte, 1, n)) {
-        return false;
-    }
-    // The driver notes an error as the byte comes in: the take after the read has it.
-    if (n == 1) {
-        takeReceived(*com, handle, {&byte, 1});
-    }
-    return true;
-}
+    Taken take(Handle device, std::span<const std::uint8_t> awaited, bool parity,
+               std::span<Received> out) override;
+    bool awaitFirst(Handle device, std::int64_t timeoutNs,
+                    std::optional<std::uint8_t>& awaited) override;
 
-void Win32SerialBackend::takeReceived(Com& com, void* handle,
-                                      std::span<const std::uint8_t> waited) {
-    const std::size_t room = FifoSize - com.uart.rxCount();
-    if (room == 0) {
-        return;
+private:
+    // Reports what a driver answers once its adapter has been pulled; true then.
+    bool gone(const char* operation, DWORD error) const {
+        if (error == ERROR_BAD_COMMAND || error == ERROR_DEVICE_NOT_CONNECTED ||
+            error == ERROR_ACCESS_DENIED || error == ERROR_OPERATION_ABORTED ||
+            error == ERROR_GEN_FAILURE) {
+            refuse(operation, static_cast<int>(error), Refusal::Gone);
+            return true;
+        }
+        return false;
     }
+    // Reports the refusal of `operation` when `done` is false; true when it was done.
+    bool checked(bool done, const char* operation) const {
+        if (!done) {
+            const DWORD error = comm_.lastError();
+            // A device that has gone away refuses everything; its claim says so instead.
+            if (!gone(operation, error)) {
+                refuse(operation, static_cast<int>(error), Refusal::Line);
+            }
+        }
+        return done;
+    }
+    // Reads up to `count` bytes, waiting up to the read bound for them.
+    bool readUpTo(HANDLE handle, std::uint8_t* bytes, std::size_t count, DWORD& read) const {
+        read = 0;
+        if (!comm_.readFile(handle, bytes, static_cast<DWORD>(count), read)) {
+            gone("ReadFile", comm_.lastError());
+            return false;
+        }
+        return true;
+    }
+    void readWithoutWaiting(HANDLE handle);
+    bool readWaitingUpTo(HANDLE handle, DWORD ms);
+
+    WindowsOs& os_;
+    CommApi& comm_;
+    const std::string name_;
+    // The bound of the driver's reads in ms: 0 while they return at once.
+    DWORD readWaitMs_ = 0;
+};
+
+SerialLine::Taken CommLine::take(Handle device, std::span<const std::uint8_t> awaited, bool,
+                                 std::span<Received> out) {
+    const HANDLE handle = handleOf(device);
     std::uint8_t bytes[FifoSize];
-    std::copy(waited.begin(), waited.end(), bytes);
-    std::size_t count = waited.size();
+    std::copy(awaited.begin(), awaited.end(), bytes);
+    std::size_t count = awaited.size();
     DWORD errors = 0;
     COMSTAT status{};
     if (comm_.clearCommError(handle, errors, status)) {
         // Only what is there: a read that asks for more may wait for it.
-        const std::size_t wanted = std::min<std::size_t>(status.cbInQue, room - count);
+        const std::size_t wanted = std::min<std::size_t>(status.cbInQue, out.size() - count);
         DWORD n = 0;
-        if (wanted > 0 && readUpTo(com, handle, bytes + count, wanted, n)) {
+        if (wanted > 0 && readUpTo(handle, bytes + count, wanted, n)) {
             count += n;
         }
     } else {
-        noteFailure(com, comm_.lastError());
-    }
-    if ((errors & (CE_OVERRUN | CE_RXOVER)) != 0) {
-        com.uart.overrun();
+        gone("ClearCommError", comm_.lastError());
     }
     // The driver says which errors came since the last take, not with which byte: each byte
     // of the take carries them all. A break that left no byte in the buffer is the 0x00 that
@@ -167,70 +137,57 @@ void Win32SerialBackend::takeReceived(Com& com, void* handle,
         bytes[count++] = 0x00;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        com.uart.receive(bytes[i], lineErrors);
+        out[i] = {bytes[i], lineErrors};
     }
+    return {count, (errors & (CE_OVERRUN | CE_RXOVER)) != 0};
 }
 
-bool Win32SerialBackend::readUpTo(Com& com, void* handle, std::uint8_t* bytes, std::size_t count,
-                                  unsigned long& read) {
-    read = 0;
-    if (!comm_.readFile(handle, bytes, static_cast<DWORD>(count), read)) {
-        noteFailure(com, comm_.lastError());
+// Waits in a read that the driver ends with the first byte or at the bound.
+bool CommLine::awaitFirst(Handle device, std::int64_t timeoutNs,
+                          std::optional<std::uint8_t>& awaited) {
+    const HANDLE handle = handleOf(device);
+    // The driver counts in whole milliseconds; rounded up, the bound is never cut short.
+    const DWORD ms =
+        static_cast<DWORD>(std::max<std::int64_t>((timeoutNs + 999'999) / 1'000'000, 1));
+    if (ms != readWaitMs_ && !readWaitingUpTo(handle, ms)) {
         return false;
+    }
+    std::uint8_t byte = 0;
+    DWORD n = 0;
+    if (!readUpTo(handle, &byte, 1, n)) {
+        return false;
+    }
+    if (n == 1) {
+        awaited = byte;
     }
     return true;
 }
 
-bool Win32SerialBackend::noteFailure(Com& com, unsigned long error) {
-    // What a driver answers once its adapter has been pulled.
-    if (error == ERROR_BAD_COMMAND || error == ERROR_DEVICE_NOT_CONNECTED ||
-        error == ERROR_ACCESS_DENIED || error == ERROR_OPERATION_ABORTED ||
-        error == ERROR_GEN_FAILURE) {
-        com.handle = nullptr;
-        os_.claimVanished(com.name, com.claim, error);
-        return true;
-    }
-    return false;
-}
-
-bool Win32SerialBackend::checked(Com& com, bool done, const char* operation) {
-    if (!done) {
-        const DWORD error = comm_.lastError();
-        // A device that has gone away refuses everything; its claim says so instead.
-        if (!noteFailure(com, error)) {
-            lineFailure_ =
-                DeviceFailure{operation, static_cast<int>(error), lineFailure_.count + 1};
-        }
-    }
-    return done;
-}
-
 // Every read returns at once with what the driver holds, nothing included.
-void Win32SerialBackend::readWithoutWaiting(Com& com, void* handle) {
+void CommLine::readWithoutWaiting(HANDLE handle) {
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = MAXDWORD;
-    com.readWaitMs = 0;
-    checked(com, comm_.setCommTimeouts(handle, timeouts), "SetCommTimeouts");
+    readWaitMs_ = 0;
+    checked(comm_.setCommTimeouts(handle, timeouts), "SetCommTimeouts");
 }
 
 // Every read returns once it has all it asked for, or after `ms`. Wine's driver keeps the
 // documented "first byte" form of time-outs waiting to the end.
-bool Win32SerialBackend::readWaitingUpTo(Com& com, void* handle, unsigned long ms) {
+bool CommLine::readWaitingUpTo(HANDLE handle, DWORD ms) {
     COMMTIMEOUTS timeouts{};
     timeouts.ReadTotalTimeoutConstant = ms;
-    if (!checked(com, comm_.setCommTimeouts(handle, timeouts), "SetCommTimeouts")) {
+    if (!checked(comm_.setCommTimeouts(handle, timeouts), "SetCommTimeouts")) {
         return false;
     }
-    com.readWaitMs = ms;
+    readWaitMs_ = ms;
     return true;
 }
 
-void Win32SerialBackend::setLine(Com& com, const device::Uart16550::LineSettings& line) {
-    if (com.handle == nullptr) {
-        return;
-    }
+void CommLine::setLine(Handle device, const device::Uart16550::LineSettings& line,
+                       std::uint8_t mcr) {
+    const HANDLE handle = handleOf(device);
     DCB dcb{};
-    if (!checked(com, comm_.getCommState(com.handle, dcb), "GetCommState")) {
+    if (!checked(comm_.getCommState(handle, dcb), "GetCommState")) {
         return;
     }
     // A dead line (divisor 0) keeps the rate the device has.
@@ -251,36 +208,33 @@ void Win32SerialBackend::setLine(Com& com, const device::Uart16550::LineSettings
     dcb.fErrorChar = FALSE;
     dcb.fNull = FALSE;
     dcb.fAbortOnError = FALSE;
-    const std::uint8_t mcr = com.uart.mcr();
     dcb.fDtrControl = (mcr & McrDtr) != 0 ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
     dcb.fRtsControl = (mcr & McrRts) != 0 ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
     // A rate the driver refuses leaves the line as it was.
-    checked(com, comm_.setCommState(com.handle, dcb), "SetCommState");
+    checked(comm_.setCommState(handle, dcb), "SetCommState");
 }
 
-void Win32SerialBackend::clearFifos(Com& com, bool receive, bool transmit) {
-    if (com.handle == nullptr) {
-        return;
-    }
-    checked(com,
-            comm_.purgeComm(com.handle,
-                            (receive ? PURGE_RXCLEAR : 0u) | (transmit ? PURGE_TXCLEAR : 0u)),
-            "PurgeComm");
-}
-
-void Win32SerialBackend::setModemLines(Com& com, std::uint8_t mcr) {
+void CommLine::setModemLines(Handle device, std::uint8_t mcr) {
     for (const DWORD function : {(mcr & McrDtr) != 0 ? DWORD(SETDTR) : DWORD(CLRDTR),
                                  (mcr & McrRts) != 0 ? DWORD(SETRTS) : DWORD(CLRRTS)}) {
-        if (com.handle == nullptr) {
-            return;
-        }
         // A device without modem lines (a pseudo-terminal under Wine) has nothing to set, and
         // the unit uses none: only a refusal of lines that are there is worth reporting.
-        if (!comm_.escapeCommFunction(com.handle, function) &&
-            comm_.lastError() != ERROR_NOT_SUPPORTED) {
-            checked(com, false, "EscapeCommFunction");
+        if (!comm_.escapeCommFunction(handleOf(device), function)) {
+            const DWORD error = comm_.lastError();
+            if (gone("EscapeCommFunction", error)) {
+                return;
+            }
+            if (error != ERROR_NOT_SUPPORTED) {
+                refuse("EscapeCommFunction", static_cast<int>(error), Refusal::Line);
+            }
         }
     }
 }
+
+}  // namespace
+
+Win32SerialBackend::Win32SerialBackend(WindowsOs& os)
+    : SerialRegisterBackend(
+          [&os](const std::string& comName) { return std::make_unique<CommLine>(os, comName); }) {}
 
 }  // namespace platform
