@@ -1,5 +1,3 @@
-#include <optional>
-
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TControl.h"
@@ -12,28 +10,6 @@ namespace {
 
 using platform::TKey;
 using platform::TScrollCode;
-
-// What a native track bar makes of a key.
-std::optional<TScrollCode> scrollCode(TKey key) {
-    switch (key) {
-        case TKey::Up:
-        case TKey::Left:
-            return TScrollCode::LineUp;
-        case TKey::Down:
-        case TKey::Right:
-            return TScrollCode::LineDown;
-        case TKey::PageUp:
-            return TScrollCode::PageUp;
-        case TKey::PageDown:
-            return TScrollCode::PageDown;
-        case TKey::Home:
-            return TScrollCode::Top;
-        case TKey::End:
-            return TScrollCode::Bottom;
-        default:
-            return std::nullopt;
-    }
-}
 
 // The operator as a native control would report each action, straight to the controls. Like
 // the window system, it reaches only controls that are shown and enabled.
@@ -88,9 +64,8 @@ public:
             return;
         }
         if (auto* bar = dynamic_cast<platform::TTrackBar*>(&control)) {
-            if (const auto code = scrollCode(key)) {
-                bar->UserScroll(*code);
-                bar->UserScroll(TScrollCode::EndScroll);
+            if (bar->UserKeyDown(key)) {
+                bar->UserKeyUp(key, false);
             }
         } else if (auto* grid = dynamic_cast<platform::TStringGrid*>(&control)) {
             grid->UserKeyDown(key, shift);
@@ -114,14 +89,14 @@ public:
             return;
         }
         if (auto* bar = dynamic_cast<platform::TTrackBar*>(&control)) {
-            if (const auto code = scrollCode(key)) {
-                bar->UserScroll(*code);
+            if (bar->UserKeyDown(key)) {
                 for (int i = 0; i < repeats; ++i) {
                     meanwhile();
-                    bar->UserScroll(*code);
+                    bar->UserKeyUp(key, true);
+                    bar->UserKeyDown(key);
                 }
                 meanwhile();
-                bar->UserScroll(TScrollCode::EndScroll);
+                bar->UserKeyUp(key, false);
             }
         } else if (auto* edit = dynamic_cast<platform::TEdit*>(&control);
                    edit && key == TKey::Enter) {
@@ -170,16 +145,8 @@ public:
         }
         if (auto* grid = dynamic_cast<platform::TStringGrid*>(&control)) {
             grid->UserWheel(delta);
-        } else if (auto* bar = dynamic_cast<platform::TTrackBar*>(&control);
-                   bar && bar->hasFocus()) {
-            // A native track bar moves a line per whole step, and only with the focus.
-            wheelDelta_ += delta;
-            for (; wheelDelta_ >= 120; wheelDelta_ -= 120) {
-                bar->UserScroll(TScrollCode::LineUp);
-            }
-            for (; wheelDelta_ <= -120; wheelDelta_ += 120) {
-                bar->UserScroll(TScrollCode::LineDown);
-            }
+        } else if (auto* bar = dynamic_cast<platform::TTrackBar*>(&control)) {
+            bar->UserWheel(delta);
         }
     }
     void focus(platform::TControl& control) override { control.setFocus(); }
@@ -192,8 +159,6 @@ private:
     static bool reachable(const platform::TControl& control) {
         return control.isVisible() && control.isEnabled() && control.form().isVisible();
     }
-
-    int wheelDelta_ = 0;
 };
 
 class HeadlessKit final : public TestKit {
