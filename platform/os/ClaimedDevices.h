@@ -3,10 +3,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/Os.h"
+
 namespace platform {
 
-// The open device behind a claimed COM name. `claim` grows with every successful claim, so a
-// user of the descriptor can tell a new claim from the old one even when the number is reused.
+// The device that a COM name's claim holds; `claim` grows with every successful claim, so a
+// user of the device can tell a new claim from the old one even when the handle is reused.
+struct ComClaim {
+    Handle device = InvalidHandle;  // InvalidHandle while none is claimed
+    std::uint64_t claim = 0;
+};
+
+// The same, where devices are file descriptors.
 struct ClaimedDevice {
     int descriptor = -1;
     std::uint64_t claim = 0;

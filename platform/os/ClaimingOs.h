@@ -5,17 +5,11 @@
 #include <map>
 #include <string>
 
+#include "platform/os/ClaimedDevices.h"
 #include "platform/os/ComDeviceAssignment.h"
 #include "platform/os/Os.h"
 
 namespace platform {
-
-// The device that a COM name's claim holds; `claim` grows with every successful claim, so a
-// user of the device can tell a new claim from the old one even when the handle is reused.
-struct ComClaim {
-    Handle device = InvalidHandle;  // InvalidHandle while none is claimed
-    std::uint64_t claim = 0;
-};
 
 // What the system stand-ins keep about their claims, the same on every system: which device
 // each COM name has claimed under which claim number, what the operator is told about the last

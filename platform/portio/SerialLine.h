@@ -7,7 +7,7 @@
 #include <span>
 
 #include "device/Uart16550.h"
-#include "platform/os/ClaimingOs.h"
+#include "platform/os/ClaimedDevices.h"
 
 namespace platform {
 
