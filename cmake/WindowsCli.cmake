@@ -47,3 +47,5 @@ add_dependencies(zentrova_windows zentrova-resource-pictures)
 set(ZENTROVA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)
 set(ZENTROVA_WINE_COM2 ${CMAKE_BINARY_DIR}/wine/com2)
 set(ZENTROVA_WINE_SETUP ${CMAKE_SOURCE_DIR}/tests/cli/wine/prefix-setup.sh)
+# What the tests and the bench start Wine with, in place of `wine` and with its arguments.
+set(ZENTROVA_WINE_START ${CMAKE_SOURCE_DIR}/tests/windows/wine-start.sh)

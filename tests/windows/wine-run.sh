@@ -11,15 +11,8 @@ shift 2
 export WINEPREFIX=$prefix WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY
 
-# Debian's Wine has no preloader, so the heap of its loader (at 0x7d000000) starts anywhere in the
-# gigabyte above it, and about one start in some thousands it covers the page where Wine maps the
-# shared user data, 0x7ffe0000: the program then ends with status 1 before it runs ("failed to map
-# the shared user data: c0000018"). Without address randomisation the heap starts right after the
-# loader. Where the system refuses that, a start that Wine fails is at least named as such below.
-no_aslr=()
-if setarch -R true 2>/dev/null; then
-    no_aslr=(setarch -R)
-fi
+here=$(dirname "$0")
+start=$here/wine-start.sh
 
 on_display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 if [ -s "$display_file" ]; then
@@ -30,23 +23,7 @@ if [ -s "$display_file" ]; then
     fi
 fi
 
-# The first run makes the prefix; runs side by side wait for it.
-if [ ! -f "$prefix/.zentrova-ready" ]; then
-    mkdir -p "$(dirname "$prefix")"
-    (
-        flock 9
-        if [ ! -f "$prefix/.zentrova-ready" ]; then
-            rm -rf "$prefix"
-            timeout 300 "${on_display[@]}" "${no_aslr[@]}" sh -c 'wineboot -i && wineserver -w' \
-                >/dev/null 2>&1 &&
-                touch "$prefix/.zentrova-ready"
-        fi
-    ) 9>"$prefix.lock"
-    if [ ! -f "$prefix/.zentrova-ready" ]; then
-        echo "wine-run.sh: could not make the Wine prefix $prefix" >&2
-        exit 1
-    fi
-fi
+bash "$here/wine-prefix.sh" "$prefix" || exit 1
 
 # Whether the prefix's Wine server runs: waiting for its end takes no time when there is none.
 server_up() {
@@ -58,7 +35,7 @@ if [ ${#on_display[@]} -eq 0 ]; then
     out=$(mktemp) err=$(mktemp)
     trap 'rm -f "$out" "$err"' EXIT
     {
-        "${no_aslr[@]}" wine "$@" | tr -d '\r' | tee "$out"
+        "$start" "$@" | tr -d '\r' | tee "$out"
         status=${PIPESTATUS[0]}
     } 2> >(tee "$err" >&2)
     wait "$!"
@@ -88,6 +65,6 @@ if server_up; then
     own_server=no
 fi
 # shellcheck disable=SC2016
-OWN_SERVER=$own_server "${on_display[@]}" "${no_aslr[@]}" bash -o pipefail -c \
-    'wine "$@" | tr -d "\r"; status=$?; [ "$OWN_SERVER" = no ] || wineserver -w; exit $status' \
-    wine-run "$@"
+OWN_SERVER=$own_server "${on_display[@]}" bash -o pipefail -c \
+    '"$0" "$@" | tr -d "\r"; status=$?; [ "$OWN_SERVER" = no ] || wineserver -w; exit $status' \
+    "$start" "$@"

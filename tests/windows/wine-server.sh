@@ -31,10 +31,8 @@ start)
     # Wine's services start with the first program and live as long as the server: started here,
     # they hold no test's output open.
     # On the tests' display, as the desktop that Wine may start with them serves every test.
-    # Without address randomisation, as wine-run.sh starts Wine, or now and then Wine's start fails.
     read -r display _ <"$display_file"
-    no_aslr=$(setarch -R true 2>/dev/null && echo "setarch -R")
-    DISPLAY=$display $no_aslr wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+    DISPLAY=$display bash "$(dirname "$0")/wine-start.sh" cmd /c exit 0 </dev/null >/dev/null 2>&1
     ;;
 stop)
     wineserver -k 2>/dev/null

@@ -5,17 +5,8 @@
 set -euo pipefail
 prefix=${1:?usage: prefix-setup.sh PREFIX LINK}
 link=${2:?usage: prefix-setup.sh PREFIX LINK}
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# No display is needed for console programs; a missing one must not make Wine wait for it.
-unset DISPLAY WAYLAND_DISPLAY
-
-mkdir -p "$(dirname "$prefix")"
-if [ ! -f "$prefix/.zentrova-ready" ]; then
-    rm -rf "$prefix"
-    timeout 300 wineboot -i
-    # Wine's mount manager makes dosdevices/com2 anew at each start, from this value first.
-    timeout 120 wine reg add 'HKLM\Software\Wine\Ports' /v COM2 /d "$link" /f >/dev/null
-    timeout 120 wineserver -w
-    touch "$prefix/.zentrova-ready"
-fi
+windows=$(dirname "$0")/../../windows
+# Wine's mount manager makes dosdevices/com2 anew at each start, from this value first.
+bash "$windows/wine-prefix.sh" "$prefix" \
+    "$windows/wine-start.sh" reg add 'HKLM\Software\Wine\Ports' /v COM2 /d "$link" /f
 ln -sfn "$link" "$prefix/dosdevices/com2"
