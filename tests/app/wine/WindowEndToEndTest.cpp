@@ -10,6 +10,7 @@
 
 #include "tests/cli/PatternTables.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ExchangeLogLines.h"
 #include "tests/support/MachineStalls.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowPoints.h"
@@ -71,6 +72,38 @@ long countOf(const std::vector<std::string>& sent, const char* command) {
                          [&](const std::string& frame) { return frame.starts_with(command); });
 }
 
+// What the program's exchange log says of the frames it asked again, and of asks whose receive
+// FIFO was cleared too late to prove anything (on a busy machine Wine's write of the last byte
+// can take that long).
+struct Asks {
+    long again = 0;
+    // An ask that was not asked again, so its address's reply stayed unproven.
+    bool lastUnproven = false;
+};
+
+Asks asksIn(const std::string& exchangeLog) {
+    const std::vector<LoggedEvent> events = ReadExchangeLog(exchangeLog);
+    Asks asks;
+    bool lateFlush = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::string& event = events[i].event;
+        // A frame begins with its command right after the receive FIFO's clearing.
+        const bool frameStart =
+            i > 0 && events[i - 1].event == "w2FA:C3" && event.starts_with("w2F8:");
+        if (event.starts_with("#ask")) {
+            ++asks.again;
+            lateFlush = false;
+        } else if (event.starts_with("#flush-late")) {
+            lateFlush = true;
+        } else if (frameStart && lateFlush) {
+            asks.lastUnproven = true;
+            lateFlush = false;
+        }
+    }
+    asks.lastUnproven = asks.lastUnproven || lateFlush;
+    return asks;
+}
+
 // The unit's log is the witness of the read: the window shows its progress only on the screen,
 // which is not the driver's to read reliably while the program dispatches nothing.
 bool waitForFrames(const std::string& unitLog, const char* command, int wanted) {
@@ -92,8 +125,10 @@ protected:
                                               unitOptions);
         ASSERT_TRUE(unit_->ready());
         ASSERT_NE(env_.at("DISPLAY"), "") << "no Xvfb display in " << ZENTROVA_WINE_TEST_DISPLAY;
+        std::map<std::string, std::string> traced = env_;
+        traced["ZENTROVA_TRACE"] = "Z:" + exchangeLog();
         const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        window_ = Spawn(ZENTROVA_WINE, {ZENTROVA_WINDOW_EXE}, env_, quiet, quiet);
+        window_ = Spawn(ZENTROVA_WINE, {ZENTROVA_WINDOW_EXE}, traced, quiet, quiet);
         ::close(quiet);
         ASSERT_GT(window_, 0);
     }
@@ -119,8 +154,30 @@ protected:
     }
 
     std::string unitLog() { return dir_.file("unit" + std::to_string(attempt_) + ".log"); }
+    std::string exchangeLog() { return dir_.file("exchanges" + std::to_string(attempt_) + ".log"); }
+
+    // The unit's frames and the program's exchanges of a failed run outlive the test's folder,
+    // for whoever looks into it.
+    void keepLogs() {
+        std::string kept = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        kept += "-" + std::to_string(attempt_);
+        std::replace(kept.begin(), kept.end(), '/', '-');
+        std::error_code ignored;
+        const std::filesystem::path folder = std::filesystem::current_path() / "failed-runs";
+        std::filesystem::create_directories(folder, ignored);
+        for (const auto& [log, suffix] :
+             {std::pair{unitLog(), ".unit.log"}, std::pair{exchangeLog(), ".exchanges.log"}}) {
+            std::filesystem::copy_file(log, folder / (kept + suffix),
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+        std::fprintf(stderr, "the run's logs are kept in %s/%s.*\n", folder.c_str(), kept.c_str());
+    }
 
     void TearDown() override {
+        // A run of several attempts keeps each failed one's as it ends.
+        if (HasFailure() && attempt_ == 0) {
+            keepLogs();
+        }
         if (window_ > 0) {
             kill(window_, SIGKILL);
             waitpid(window_, nullptr, 0);
@@ -169,7 +226,9 @@ TEST_P(WindowWithAnsweringUnit, ProbesReadsSavesAndUnlocksTheKeypadLast) {
         expect(TempDir::read(saved) == demoTable(), "saved another table than the unit's");
         const std::vector<std::string> sent = frames(unitLog());
         expect(countOf(sent, "45") >= 1, "no start-up probe");
-        expect(countOf(sent, "52") == 128, "not 128 EEPROM reads");
+        // An address asked again is the program's to tell, in its log: no other frame goes out.
+        expect(countOf(sent, "52") == 128 + asksIn(exchangeLog()).again,
+               "not 128 EEPROM reads and the asks again");
         expect(!sent.empty() && sent.back() == "61 00 00", "the keypad unlock not last");
         return found;
     };
@@ -181,6 +240,9 @@ TEST_P(WindowWithAnsweringUnit, ProbesReadsSavesAndUnlocksTheKeypadLast) {
     for (attempt_ = 1; attempt_ <= 3; ++attempt_) {
         stalls.take(0);
         found = attempt();
+        if (!found.empty()) {
+            keepLogs();
+        }
         const std::vector<MachineStalls::Stall> seen = stalls.take(StallThatCostsAReplyNs);
         if (found.empty() || seen.empty()) {
             break;
@@ -191,10 +253,12 @@ TEST_P(WindowWithAnsweringUnit, ProbesReadsSavesAndUnlocksTheKeypadLast) {
     EXPECT_EQ(found, "");
 }
 
-// On time, and late by most of the reply's bound.
+// On time, late by most of the reply's bound, and on a line that loses a reply now and then,
+// which the read asks again.
 INSTANTIATE_TEST_SUITE_P(Timely, WindowWithAnsweringUnit,
                          ::testing::Values(std::vector<std::string>{},
-                                           std::vector<std::string>{"--reply-delay", "30"}));
+                                           std::vector<std::string>{"--reply-delay", "30"},
+                                           std::vector<std::string>{"--lose-reply", "40"}));
 
 TEST_F(WindowUnderWine, AUnitThatAnswersTwiceIsNotConnectedAndIsNotRead) {
     start({"--duplicate", "3"});
@@ -211,12 +275,15 @@ TEST_F(WindowUnderWine, AUnitThatAnswersTwiceIsNotConnectedAndIsNotRead) {
 
 TEST_F(WindowUnderWine, AReadThatGetsNoRepliesIsAnErrorAndNoTable) {
     start({"--no-read-reply"});
+    const std::string failed = "128 od 128 adresa (prva: 0). Tabela nije promenjena.";
     EXPECT_EQ(drive({"wait", "until:" + Indicator + "," + Green, "click:" + ReadEeprom,
-                     "answer:Confirm,6",
-                     "says:Error,Laser nije odgovorio na 128 od 128 adresa (prva: 0). Tabela nije "
-                     "promenjena.",
-                     "answer:Error,1"}),
+                     "answer:Confirm,6", "says:Error," + failed}),
               "");
+    // No reply is proven only where the receive FIFO was cleared in time; an address whose last
+    // ask came too late for that has no clean reply, which is what the box then says.
+    const std::string what = asksIn(exchangeLog()).lastUnproven ? "Laser nije dao cist odgovor na "
+                                                                : "Laser nije odgovorio na ";
+    EXPECT_EQ(drive({"says:Error," + what + failed, "answer:Error,1"}), "");
     closeWindow();
 
     const std::vector<std::string> sent = frames(unitLog());
